@@ -1,0 +1,4 @@
+// GDI: bitmaps, device contexts, blits, brushes, fonts.
+#pragma once
+
+#include "wintypes.h"
