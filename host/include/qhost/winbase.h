@@ -1,5 +1,5 @@
 // Kernel calls: errors, files and paths, the module path, time and the test
-// clock, debug output, interlocked counters, memory.
+// clock, debug output, interlocked counters.
 #pragma once
 
 #include "wintypes.h"
