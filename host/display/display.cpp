@@ -1,0 +1,136 @@
+// Choosing the display from QIMBA_DISPLAY, and what every device shares.
+#include "qhost/display.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "devices.h"
+
+namespace qhost {
+namespace {
+
+constexpr const char* kDefaultSize = "480x272x16";
+constexpr int kMaxSide = 16384;
+
+struct current_state {
+  std::mutex lock;
+  std::shared_ptr<display> pDisplay;
+  bool bFailed = false;
+};
+
+current_state& state() {
+  static current_state* s_pState = new current_state;
+  return *s_pState;
+}
+
+bool starts_with(const char* p, const char* pPrefix) {
+  return std::strncmp(p, pPrefix, std::strlen(pPrefix)) == 0;
+}
+
+bool parse_number(const char*& p, int& rValue) {
+  if (*p < '0' || *p > '9') return false;
+  long long n = 0;
+  while (*p >= '0' && *p <= '9') {
+    n = n * 10 + (*p++ - '0');
+    if (n > kMaxSide) return false;
+  }
+  rValue = (int)n;
+  return true;
+}
+
+}  // namespace
+
+bool display::refresh(int, int, int, int) {
+  return true;
+}
+
+void display::mark_written() {
+  ++m_nFrames;
+}
+
+uint32_t display::frame_counter() const {
+  return m_nFrames;
+}
+
+bool display::push_input(const display_input_event&) {
+  return false;
+}
+
+bool display::pop_input(display_input_event&) {
+  return false;
+}
+
+bool parse_display_size(const char* pText, int& rWidth, int& rHeight, int& rBitsPixel) {
+  if (pText == nullptr) return false;
+  const char* p = pText;
+  int w, h, bpp;
+  if (!parse_number(p, w) || (*p != 'x' && *p != 'X')) return false;
+  ++p;
+  if (!parse_number(p, h) || (*p != 'x' && *p != 'X')) return false;
+  ++p;
+  if (!parse_number(p, bpp) || *p != 0) return false;
+  if (w < 1 || h < 1 || (bpp != 16 && bpp != 32)) return false;
+  rWidth = w;
+  rHeight = h;
+  rBitsPixel = bpp;
+  return true;
+}
+
+std::string default_virtual_display_path() {
+  const char* pRuntime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st;
+  if (pRuntime != nullptr && pRuntime[0] == '/' && stat(pRuntime, &st) == 0 && S_ISDIR(st.st_mode))
+    return std::string(pRuntime) + "/qimba-display";
+  return "/dev/shm/qimba-display-" + std::to_string((unsigned)geteuid());
+}
+
+std::shared_ptr<display> open_display(const char* pSpec, const char* pSize, std::string& rError) {
+  if (pSpec == nullptr) pSpec = "";
+  int w = 0, h = 0, bpp = 0;
+  const bool bNeedsSize = pSpec[0] == 0 || std::strcmp(pSpec, "virtual") == 0 ||
+                          starts_with(pSpec, "virtual:") || std::strcmp(pSpec, "memory") == 0;
+  if (bNeedsSize && !parse_display_size(pSize ? pSize : kDefaultSize, w, h, bpp)) {
+    rError = std::string("QIMBA_DISPLAY_SIZE \"") + pSize +
+             "\" is not WIDTHxHEIGHTxBPP (sides 1 to 16384, BPP 16 or 32)";
+    return nullptr;
+  }
+  if (pSpec[0] == 0 || std::strcmp(pSpec, "virtual") == 0)
+    return open_virtual_display(default_virtual_display_path(), true, w, h, bpp, rError);
+  if (starts_with(pSpec, "virtual:") && pSpec[8] != 0)
+    return open_virtual_display(pSpec + 8, false, w, h, bpp, rError);
+  if (std::strcmp(pSpec, "memory") == 0) return open_memory_display(w, h, bpp);
+  if (starts_with(pSpec, "fbdev:") && pSpec[6] != 0) return open_fbdev_display(pSpec + 6, rError);
+  if (starts_with(pSpec, "x11:")) return open_x11_display(pSpec + 4, rError);
+  rError = std::string("QIMBA_DISPLAY \"") + pSpec +
+           "\" names no display (virtual, virtual:PATH, fbdev:/dev/fbN, x11:DISPLAY or memory)";
+  return nullptr;
+}
+
+std::shared_ptr<display> current_display() {
+  current_state& s = state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (!s.pDisplay && !s.bFailed) {
+    std::string strError;
+    s.pDisplay = open_display(std::getenv("QIMBA_DISPLAY"), std::getenv("QIMBA_DISPLAY_SIZE"),
+                              strError);
+    if (!s.pDisplay) {
+      std::fprintf(stderr, "qimba display: %s\n", strError.c_str());
+      s.bFailed = true;
+    }
+  }
+  return s.pDisplay;
+}
+
+void reset_current_display() {
+  current_state& s = state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.pDisplay.reset();
+  s.bFailed = false;
+}
+
+}  // namespace qhost

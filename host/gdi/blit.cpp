@@ -1,0 +1,273 @@
+// BitBlt, StretchBlt, the transparent blits, FillRect and single pixels:
+// argument checks, clipping, then one call of the raster loops.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "clip.h"
+#include "objects.h"
+#include "raster.h"
+
+namespace qhost {
+namespace {
+
+BOOL fail(DWORD dwError) {
+  SetLastError(dwError);
+  return FALSE;
+}
+
+// A destination that can be drawn on: a live context on a writable surface.
+bool open_destination(HDC hdc, dc_target& rTarget) {
+  if (!gdi_resolve_dc(hdc, rTarget)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (!rTarget.bWritable) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
+}
+
+// A source given as a device context, or (bAllowBitmap) as a bitmap.
+bool open_source(HANDLE hSrc, bool bAllowBitmap, dc_target& rSource) {
+  if (gdi_resolve_dc((HDC)hSrc, rSource)) return true;
+  rSource.pDisplay.reset();
+  if (bAllowBitmap && gdi_resolve_bitmap((HBITMAP)hSrc, rSource.surf)) return true;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return false;
+}
+
+// Capture sources read the screen for the part that is about to be used.
+bool prepare_read(const dc_target& rSource, int x, int y, int w, int h) {
+  if (rSource.pDisplay && !rSource.pDisplay->refresh(x, y, w, h)) {
+    SetLastError(ERROR_READ_FAULT);
+    return false;
+  }
+  return true;
+}
+
+void finish_write(const dc_target& rTarget) {
+  if (rTarget.pDisplay) rTarget.pDisplay->mark_written();
+}
+
+// The fills among the raster operations, as a pixel of the destination's
+// format. bDraw is false for PATCOPY with a hollow brush.
+enum class rop_class { copy, fill, unsupported };
+rop_class classify(DWORD dwRop, HDC hdcDest, const surface& dst, uint32_t& rPixel, bool& rDraw) {
+  rDraw = true;
+  switch (dwRop) {
+    case SRCCOPY:
+      return rop_class::copy;
+    case BLACKNESS:
+      rPixel = 0;
+      return rop_class::fill;
+    case WHITENESS:
+      rPixel = colorref_to_pixel(dst.format, RGB(255, 255, 255));
+      return rop_class::fill;
+    case PATCOPY: {
+      dc_object* p = gdi_find_as<dc_object>(hdcDest, object_kind::dc);
+      brush_object* b = p ? gdi_find_as<brush_object>(p->hBrush, object_kind::brush) : nullptr;
+      if (b == nullptr || b->log.lbStyle == BS_NULL) {
+        rDraw = false;
+      } else {
+        rPixel = colorref_to_pixel(dst.format, b->log.lbColor);
+      }
+      return rop_class::fill;
+    }
+    default:
+      return rop_class::unsupported;
+  }
+}
+
+void fill_clipped(const dc_target& rTarget, int64_t x, int64_t y, int64_t cx, int64_t cy,
+                  uint32_t nPixel) {
+  clip_span sx, sy;
+  if (!clip_fill_axis(x, cx, rTarget.surf.width, sx) ||
+      !clip_fill_axis(y, cy, rTarget.surf.height, sy))
+    return;
+  raster_fill(rTarget.surf, sx.dst, sy.dst, sx.len, sy.len, nPixel);
+  finish_write(rTarget);
+}
+
+// When a scaled or keyed blit reads the buffer it writes, it reads a copy of
+// the source block instead; the maps are moved to the copy's origin.
+surface detach(const surface& src, int x0, int y0, int w, int h, std::vector<uint8_t>& rStore) {
+  surface copy;
+  copy.width = w;
+  copy.height = h;
+  copy.format = src.format;
+  copy.stride = dib_stride(w, src.bpp());
+  copy.top_down = true;
+  rStore.assign((size_t)copy.stride * h, 0);
+  copy.pixels = rStore.data();
+  raster_copy(copy, 0, 0, src, x0, y0, w, h);
+  return copy;
+}
+
+// The common body of StretchBlt and the transparent blits.
+BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int64_t hd,
+                 const dc_target& rSrc, int64_t xs, int64_t ys, int64_t ws, int64_t hs,
+                 raster_key key) {
+  // Same size without mirroring is a plain (keyed) copy.
+  if (wd == ws && hd == hs && wd > 0 && hd > 0) {
+    clip_span sx, sy;
+    if (!clip_copy_axis(xd, wd, rDst.surf.width, xs, rSrc.surf.width, sx) ||
+        !clip_copy_axis(yd, hd, rDst.surf.height, ys, rSrc.surf.height, sy))
+      return TRUE;
+    if (!prepare_read(rSrc, sx.src, sy.src, sx.len, sy.len)) return FALSE;
+    if (!key.bOn) {
+      raster_copy(rDst.surf, sx.dst, sy.dst, rSrc.surf, sx.src, sy.src, sx.len, sy.len);
+    } else if (rSrc.surf.pixels == rDst.surf.pixels) {
+      std::vector<uint8_t> store;
+      surface copy = detach(rSrc.surf, sx.src, sy.src, sx.len, sy.len, store);
+      raster_copy_keyed(rDst.surf, sx.dst, sy.dst, copy, 0, 0, sx.len, sy.len, key.nValue);
+    } else {
+      raster_copy_keyed(rDst.surf, sx.dst, sy.dst, rSrc.surf, sx.src, sy.src, sx.len, sy.len,
+                        key.nValue);
+    }
+    finish_write(rDst);
+    return TRUE;
+  }
+  int32_t nDstX, nDstY;
+  std::vector<int32_t> xmap, ymap;
+  if (!clip_scaled_axis(xd, wd, rDst.surf.width, xs, ws, rSrc.surf.width, nDstX, xmap) ||
+      !clip_scaled_axis(yd, hd, rDst.surf.height, ys, hs, rSrc.surf.height, nDstY, ymap))
+    return TRUE;
+  const auto [x0, x1] = std::minmax_element(xmap.begin(), xmap.end());
+  const auto [y0, y1] = std::minmax_element(ymap.begin(), ymap.end());
+  const int nSrcX = *x0, nSrcY = *y0, nSrcW = *x1 - *x0 + 1, nSrcH = *y1 - *y0 + 1;
+  if (!prepare_read(rSrc, nSrcX, nSrcY, nSrcW, nSrcH)) return FALSE;
+  const int w = (int)xmap.size(), h = (int)ymap.size();
+  if (rSrc.surf.pixels == rDst.surf.pixels) {
+    std::vector<uint8_t> store;
+    surface copy = detach(rSrc.surf, nSrcX, nSrcY, nSrcW, nSrcH, store);
+    for (int32_t& v : xmap) v -= nSrcX;
+    for (int32_t& v : ymap) v -= nSrcY;
+    raster_sample(rDst.surf, nDstX, nDstY, w, h, copy, xmap.data(), ymap.data(), key);
+  } else {
+    raster_sample(rDst.surf, nDstX, nDstY, w, h, rSrc.surf, xmap.data(), ymap.data(), key);
+  }
+  finish_write(rDst);
+  return TRUE;
+}
+
+BOOL transparent(HDC hdcDest, int64_t xd, int64_t yd, int64_t wd, int64_t hd, HANDLE hSrc,
+                 bool bAllowBitmap, int64_t xs, int64_t ys, int64_t ws, int64_t hs,
+                 COLORREF crKey) {
+  dc_target dst, src;
+  if (!open_destination(hdcDest, dst)) return FALSE;
+  if (!open_source(hSrc, bAllowBitmap, src)) return FALSE;
+  raster_key key;
+  key.bOn = true;
+  key.nValue = key_of(src.surf.format, crKey);
+  return scaled_blit(dst, xd, yd, wd, hd, src, xs, ys, ws, hs, key);
+}
+
+}  // namespace
+}  // namespace qhost
+
+using namespace qhost;
+
+BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc,
+            int nYSrc, DWORD dwRop) {
+  dc_target dst;
+  if (!open_destination(hdcDest, dst)) return FALSE;
+  uint32_t nPixel = 0;
+  bool bDraw;
+  switch (classify(dwRop, hdcDest, dst.surf, nPixel, bDraw)) {
+    case rop_class::unsupported:
+      return fail(ERROR_INVALID_PARAMETER);
+    case rop_class::fill:
+      if (bDraw) fill_clipped(dst, nXDest, nYDest, nWidth, nHeight, nPixel);
+      return TRUE;
+    case rop_class::copy:
+      break;
+  }
+  dc_target src;
+  if (!open_source(hdcSrc, false, src)) return FALSE;
+  clip_span sx, sy;
+  if (!clip_copy_axis(nXDest, nWidth, dst.surf.width, nXSrc, src.surf.width, sx) ||
+      !clip_copy_axis(nYDest, nHeight, dst.surf.height, nYSrc, src.surf.height, sy))
+    return TRUE;
+  if (!prepare_read(src, sx.src, sy.src, sx.len, sy.len)) return FALSE;
+  raster_copy(dst.surf, sx.dst, sy.dst, src.surf, sx.src, sy.src, sx.len, sy.len);
+  finish_write(dst);
+  return TRUE;
+}
+
+BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
+                int nHeightDest, HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc,
+                int nHeightSrc, DWORD dwRop) {
+  dc_target dst;
+  if (!open_destination(hdcDest, dst)) return FALSE;
+  uint32_t nPixel = 0;
+  bool bDraw;
+  switch (classify(dwRop, hdcDest, dst.surf, nPixel, bDraw)) {
+    case rop_class::unsupported:
+      return fail(ERROR_INVALID_PARAMETER);
+    case rop_class::fill: {
+      int64_t x = nXOriginDest, y = nYOriginDest, cx = nWidthDest, cy = nHeightDest;
+      if (cx < 0) x += cx, cx = -cx;
+      if (cy < 0) y += cy, cy = -cy;
+      if (bDraw) fill_clipped(dst, x, y, cx, cy, nPixel);
+      return TRUE;
+    }
+    case rop_class::copy:
+      break;
+  }
+  dc_target src;
+  if (!open_source(hdcSrc, false, src)) return FALSE;
+  return scaled_blit(dst, nXOriginDest, nYOriginDest, nWidthDest, nHeightDest, src, nXOriginSrc,
+                     nYOriginSrc, nWidthSrc, nHeightSrc, raster_key());
+}
+
+BOOL TransparentImage(HDC hdcDest, LONG DstX, LONG DstY, LONG DstCx, LONG DstCy, HANDLE hSrc,
+                      LONG SrcX, LONG SrcY, LONG SrcCx, LONG SrcCy, COLORREF TransparentColor) {
+  return transparent(hdcDest, DstX, DstY, DstCx, DstCy, hSrc, true, SrcX, SrcY, SrcCx, SrcCy,
+                     TransparentColor);
+}
+
+BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest,
+                    HDC hdcSrc, int xoriginSrc, int yoriginSrc, int wSrc, int hSrc,
+                    UINT crTransparent) {
+  return transparent(hdcDest, xoriginDest, yoriginDest, wDest, hDest, hdcSrc, false, xoriginSrc,
+                     yoriginSrc, wSrc, hSrc, crTransparent);
+}
+
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+  if (lprc == NULL) return fail(ERROR_INVALID_PARAMETER);
+  dc_target dst;
+  if (!open_destination(hDC, dst)) return FALSE;
+  brush_object* b = gdi_find_as<brush_object>(hbr, object_kind::brush);
+  if (b == nullptr) return fail(ERROR_INVALID_HANDLE);
+  if (b->log.lbStyle == BS_NULL) return TRUE;
+  fill_clipped(dst, lprc->left, lprc->top, (int64_t)lprc->right - lprc->left,
+               (int64_t)lprc->bottom - lprc->top, colorref_to_pixel(dst.surf.format, b->log.lbColor));
+  return TRUE;
+}
+
+COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
+  dc_target src;
+  if (!gdi_resolve_dc(hdc, src)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return CLR_INVALID;
+  }
+  if (nXPos < 0 || nYPos < 0 || nXPos >= src.surf.width || nYPos >= src.surf.height)
+    return CLR_INVALID;
+  if (!prepare_read(src, nXPos, nYPos, 1, 1)) return CLR_INVALID;
+  return pixel_to_colorref(src.surf.format, src.surf.get(nXPos, nYPos));
+}
+
+COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor) {
+  dc_target dst;
+  if (!open_destination(hdc, dst)) return (COLORREF)-1;
+  if (X < 0 || Y < 0 || X >= dst.surf.width || Y >= dst.surf.height) return (COLORREF)-1;
+  const uint32_t nPixel = colorref_to_pixel(dst.surf.format, crColor);
+  dst.surf.put(X, Y, nPixel);
+  finish_write(dst);
+  // The colour the pixel really took.
+  return pixel_to_colorref(dst.surf.format, nPixel);
+}

@@ -1,0 +1,77 @@
+// GDI objects behind their handles. A handle is a slot number with a
+// generation and a tag, never a pointer, so a stale or made-up handle is
+// recognised and refused instead of being followed.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "surface.h"
+#include "qhost/display.h"
+
+namespace qhost {
+
+enum class object_kind : uint8_t { bitmap, brush, dc, font };
+
+struct gdi_object {
+  explicit gdi_object(object_kind eKind) : kind(eKind) {}
+  virtual ~gdi_object() = default;
+  object_kind kind;
+  bool stock = false;
+  int selections = 0;  // device contexts that have it selected
+};
+
+struct bitmap_object : gdi_object {
+  bitmap_object() : gdi_object(object_kind::bitmap) {}
+  ~bitmap_object() override;
+  surface surf;
+  BITMAPINFOHEADER header = {};
+  DWORD masks[3] = {};
+  void* allocation = nullptr;
+};
+
+struct brush_object : gdi_object {
+  brush_object() : gdi_object(object_kind::brush) {}
+  LOGBRUSH log = {};
+};
+
+struct dc_object : gdi_object {
+  dc_object() : gdi_object(object_kind::dc) {}
+  std::shared_ptr<display> pDisplay;  // set for display device contexts
+  HBITMAP hBitmap = NULL;             // memory device contexts
+  HBRUSH hBrush = NULL;
+  HFONT hFont = NULL;
+};
+
+// The table of live objects. Lookups return null for handles that are not
+// live objects of the asked kind.
+HGDIOBJ gdi_add(gdi_object* pObject);
+gdi_object* gdi_find(HGDIOBJ hObject);
+template <typename T>
+T* gdi_find_as(HGDIOBJ hObject, object_kind eKind) {
+  gdi_object* p = gdi_find(hObject);
+  return p != nullptr && p->kind == eKind ? static_cast<T*>(p) : nullptr;
+}
+// Removes and frees the object; false when the handle is not live.
+bool gdi_remove(HGDIOBJ hObject);
+
+// The stock bitmap that a new memory device context holds (1 x 1, 32 bits).
+HBITMAP gdi_default_bitmap();
+
+// A device context for the current display; null with the last error set
+// when no display can be opened.
+HDC gdi_create_display_dc();
+
+// What a device context draws on. For a display it is the framebuffer, kept
+// alive by pDisplay; bWritable is false for capture sources.
+struct dc_target {
+  surface surf;
+  std::shared_ptr<display> pDisplay;
+  bool bWritable = true;
+};
+bool gdi_resolve_dc(HDC hdc, dc_target& rTarget);
+// The surface of a bitmap; false for anything but a live bitmap.
+bool gdi_resolve_bitmap(HBITMAP hBitmap, surface& rSurface);
+
+}  // namespace qhost

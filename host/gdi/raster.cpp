@@ -1,0 +1,173 @@
+// The fast forms: whole rows at a time, memmove for same-format copies, and
+// plain loops over typed rows that the compiler vectorises for the rest.
+#include <algorithm>
+#include <cstring>
+
+#include "raster.h"
+
+namespace qhost {
+namespace {
+
+template <pixel_format F>
+struct pixel_of;
+template <>
+struct pixel_of<pixel_format::rgb565> {
+  using type = uint16_t;
+};
+template <>
+struct pixel_of<pixel_format::bgra8888> {
+  using type = uint32_t;
+};
+
+template <pixel_format S, pixel_format D>
+inline typename pixel_of<D>::type convert(typename pixel_of<S>::type p) {
+  if constexpr (S == D) {
+    return p;
+  } else if constexpr (S == pixel_format::rgb565) {
+    return rgb565_to_bgra(p);
+  } else {
+    return bgra_to_rgb565(p);
+  }
+}
+
+template <pixel_format F>
+inline uint32_t key_part(typename pixel_of<F>::type p) {
+  if constexpr (F == pixel_format::rgb565) {
+    return p;
+  } else {
+    return p & 0x00FFFFFFu;
+  }
+}
+
+template <pixel_format S, pixel_format D>
+void convert_rows(const surface& dst, int dx, int dy, const surface& src, int sx, int sy, int w,
+                  int h) {
+  using SP = typename pixel_of<S>::type;
+  using DP = typename pixel_of<D>::type;
+  for (int j = 0; j < h; ++j) {
+    const SP* __restrict s = reinterpret_cast<const SP*>(src.row(sy + j)) + sx;
+    DP* __restrict d = reinterpret_cast<DP*>(dst.row(dy + j)) + dx;
+    for (int i = 0; i < w; ++i) d[i] = convert<S, D>(s[i]);
+  }
+}
+
+void copy_same_format(const surface& dst, int dx, int dy, const surface& src, int sx, int sy,
+                      int w, int h) {
+  const size_t nBytesPixel = (size_t)bytes_per_pixel(dst.format);
+  const size_t nRowBytes = (size_t)w * nBytesPixel;
+  // Within one buffer, copy the rows in the order that reads every source
+  // row before any write lands on it.
+  bool bBackwards = false;
+  if (dst.pixels == src.pixels && h > 1) {
+    const uint8_t* pFirstDst = dst.row(dy);
+    const uint8_t* pFirstSrc = src.row(sy);
+    const ptrdiff_t nPitch = dst.row(dy + 1) - pFirstDst;
+    bBackwards = (pFirstDst > pFirstSrc) == (nPitch > 0);
+  }
+  for (int k = 0; k < h; ++k) {
+    const int j = bBackwards ? h - 1 - k : k;
+    std::memmove(dst.row(dy + j) + dx * nBytesPixel, src.row(sy + j) + sx * nBytesPixel,
+                 nRowBytes);
+  }
+}
+
+template <pixel_format S, pixel_format D>
+void keyed_rows(const surface& dst, int dx, int dy, const surface& src, int sx, int sy, int w,
+                int h, uint32_t nKey) {
+  using SP = typename pixel_of<S>::type;
+  using DP = typename pixel_of<D>::type;
+  for (int j = 0; j < h; ++j) {
+    const SP* __restrict s = reinterpret_cast<const SP*>(src.row(sy + j)) + sx;
+    DP* __restrict d = reinterpret_cast<DP*>(dst.row(dy + j)) + dx;
+    // An unconditional store of either value keeps the loop a vector blend.
+    for (int i = 0; i < w; ++i) {
+      const SP p = s[i];
+      d[i] = key_part<S>(p) != nKey ? convert<S, D>(p) : d[i];
+    }
+  }
+}
+
+template <pixel_format S, pixel_format D, bool bKeyed>
+void sample_rows(const surface& dst, int dx, int dy, int w, int h, const surface& src,
+                 const int32_t* pXMap, const int32_t* pYMap, uint32_t nKey) {
+  using SP = typename pixel_of<S>::type;
+  using DP = typename pixel_of<D>::type;
+  for (int j = 0; j < h; ++j) {
+    DP* __restrict d = reinterpret_cast<DP*>(dst.row(dy + j)) + dx;
+    if (!bKeyed && j > 0 && pYMap[j] == pYMap[j - 1]) {
+      // The same source row again: the row just written is the answer.
+      std::memcpy(d, reinterpret_cast<const DP*>(dst.row(dy + j - 1)) + dx, (size_t)w * sizeof(DP));
+      continue;
+    }
+    const SP* __restrict s = reinterpret_cast<const SP*>(src.row(pYMap[j]));
+    for (int i = 0; i < w; ++i) {
+      const SP p = s[pXMap[i]];
+      if constexpr (bKeyed) {
+        d[i] = key_part<S>(p) != nKey ? convert<S, D>(p) : d[i];
+      } else {
+        d[i] = convert<S, D>(p);
+      }
+    }
+  }
+}
+
+template <bool bKeyed>
+void sample_dispatch(const surface& dst, int dx, int dy, int w, int h, const surface& src,
+                     const int32_t* pXMap, const int32_t* pYMap, uint32_t nKey) {
+  constexpr pixel_format k16 = pixel_format::rgb565;
+  constexpr pixel_format k32 = pixel_format::bgra8888;
+  if (src.format == k16 && dst.format == k16)
+    sample_rows<k16, k16, bKeyed>(dst, dx, dy, w, h, src, pXMap, pYMap, nKey);
+  else if (src.format == k16)
+    sample_rows<k16, k32, bKeyed>(dst, dx, dy, w, h, src, pXMap, pYMap, nKey);
+  else if (dst.format == k16)
+    sample_rows<k32, k16, bKeyed>(dst, dx, dy, w, h, src, pXMap, pYMap, nKey);
+  else
+    sample_rows<k32, k32, bKeyed>(dst, dx, dy, w, h, src, pXMap, pYMap, nKey);
+}
+
+}  // namespace
+
+void raster_copy(const surface& dst, int dx, int dy, const surface& src, int sx, int sy, int w,
+                 int h) {
+  if (src.format == dst.format)
+    copy_same_format(dst, dx, dy, src, sx, sy, w, h);
+  else if (src.format == pixel_format::rgb565)
+    convert_rows<pixel_format::rgb565, pixel_format::bgra8888>(dst, dx, dy, src, sx, sy, w, h);
+  else
+    convert_rows<pixel_format::bgra8888, pixel_format::rgb565>(dst, dx, dy, src, sx, sy, w, h);
+}
+
+void raster_fill(const surface& dst, int x, int y, int w, int h, uint32_t nPixel) {
+  for (int j = 0; j < h; ++j) {
+    uint8_t* p = dst.row(y + j);
+    if (dst.format == pixel_format::rgb565)
+      std::fill_n(reinterpret_cast<uint16_t*>(p) + x, w, (uint16_t)nPixel);
+    else
+      std::fill_n(reinterpret_cast<uint32_t*>(p) + x, w, nPixel);
+  }
+}
+
+void raster_copy_keyed(const surface& dst, int dx, int dy, const surface& src, int sx, int sy,
+                       int w, int h, uint32_t nKey) {
+  constexpr pixel_format k16 = pixel_format::rgb565;
+  constexpr pixel_format k32 = pixel_format::bgra8888;
+  if (src.format == k16 && dst.format == k16)
+    keyed_rows<k16, k16>(dst, dx, dy, src, sx, sy, w, h, nKey);
+  else if (src.format == k16)
+    keyed_rows<k16, k32>(dst, dx, dy, src, sx, sy, w, h, nKey);
+  else if (dst.format == k16)
+    keyed_rows<k32, k16>(dst, dx, dy, src, sx, sy, w, h, nKey);
+  else
+    keyed_rows<k32, k32>(dst, dx, dy, src, sx, sy, w, h, nKey);
+}
+
+void raster_sample(const surface& dst, int dx, int dy, int w, int h, const surface& src,
+                   const int32_t* pXMap, const int32_t* pYMap, raster_key key) {
+  if (key.bOn)
+    sample_dispatch<true>(dst, dx, dy, w, h, src, pXMap, pYMap, key.nValue);
+  else
+    sample_dispatch<false>(dst, dx, dy, w, h, src, pXMap, pYMap, 0);
+}
+
+}  // namespace qhost
