@@ -1,6 +1,9 @@
+#include <new>
+
 #include "inner/MVBmpData.h"
 
 #include "inner/MVDebug.h"
+#include "inner/MVGVar.h"
 #include "inner/MVLog.h"
 
 CInitMvBitmapData::CInitMvBitmapData() {
@@ -9,10 +12,7 @@ CInitMvBitmapData::CInitMvBitmapData() {
 }
 
 namespace qimba {
-MvBmpData* GetBmpDataNil() {
-  static CInitMvBitmapData s_empty;
-  return &s_empty;
-}
+MvBmpData* GetBmpDataNil() { return MvGetGVar()->GetInitMvBitmapData(); }
 }  // namespace qimba
 
 DWORD MvGetBitmapDataLen(int nWidth, int nHeight, int nBitCount) {
@@ -132,7 +132,7 @@ BOOL CopyBmpData(const char* pName, int nBitsPixel, MvBmpData* pDstData, const M
   }
   if (nBitsPixel == 16 && pSrcData->pAlphaBits != NULL) {
     const DWORD dwAlphaSize = GetAlphaDataLen(nWidth, nHeight);
-    pDstData->pAlphaBits = new BYTE[dwAlphaSize];
+    pDstData->pAlphaBits = new (std::nothrow) BYTE[dwAlphaSize];
     if (pDstData->pAlphaBits == NULL) {
       MvWriteLogA(MV_LOG_ERROR, "%s, new faile, dwAlphaSize = %u", pName, dwAlphaSize);
       ClearSection(pDstData);

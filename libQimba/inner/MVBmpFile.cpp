@@ -1,3 +1,5 @@
+#include <new>
+
 #include "inner/MVBmpFile.h"
 
 #include "inner/MVBmpData.h"
@@ -162,7 +164,11 @@ LPBYTE Read565Alpha(int nWidth, int nHeight, const WCHAR* pAlphaPath) {
     return NULL;
   }
   const DWORD dwRequire = GetAlphaDataLen(nWidth, nHeight);
-  LPBYTE pAlpha = new BYTE[dwRequire];
+  LPBYTE pAlpha = new (std::nothrow) BYTE[dwRequire];
+  if (pAlpha == NULL) {
+    CloseHandle(hFile);
+    return NULL;
+  }
   DWORD dwRead = 0;
   const BOOL bRead = ReadFile(hFile, pAlpha, dwRequire, &dwRead, NULL);
   const DWORD dwError = GetLastError();

@@ -1,3 +1,5 @@
+#include <new>
+
 #include "inner/MVBmpReadFile.h"
 
 #include "inner/MVLog.h"
@@ -16,7 +18,11 @@ static LPBYTE QimbaReadFile(const WCHAR* pFilePath, DWORD* lpFileSize, const WCH
     CloseHandle(hFile);
     return NULL;
   }
-  LPBYTE pBuffer = new BYTE[dwSize ? dwSize : 1];
+  LPBYTE pBuffer = new (std::nothrow) BYTE[dwSize ? dwSize : 1];
+  if (pBuffer == NULL) {
+    CloseHandle(hFile);
+    return NULL;
+  }
   DWORD dwRead = 0;
   if (!ReadFile(hFile, pBuffer, dwSize, &dwRead, NULL) || dwRead != dwSize) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("ReadFile %s failed"), pFilePath);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "inner/MVBmpData.h"
 #include "inner/MVHandleDycInfo.h"
 #include "inner/MVWriteLogFile.h"
 
@@ -48,8 +49,12 @@ void CMvGVar::CreateServices() {
   // 2: CMvLanguage, language table.
   // 3: CMvGlobalData, settings.
   // 4: CMvIgnoreMsg, ignored messages.
-  // 5: CInitMvBitmapData, the empty bitmap block (no destructor: construct it
-  //    in place without joining the exit list).
+  {
+    // 5: the empty bitmap block. It has no destructor and is never freed, so it
+    // does not join the exit list.
+    alignas(CInitMvBitmapData) static unsigned char s_abBitmapData[sizeof(CInitMvBitmapData)];
+    m_pCInitMvBitmapData = new (s_abBitmapData) CInitMvBitmapData;
+  }
   // 6: CMvPackedFileMgr, open resource packs.
   // 7: CMvWndClassHelper, window class and window map.
   // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.

@@ -1,3 +1,5 @@
+#include <new>
+
 #include "inner/TestFillRect.h"
 
 #include "inner/MVDebug.h"
@@ -17,8 +19,8 @@ void CTestFillRect::CreateMask(int nWidth, int nHeight) {
   m_nHeight = nHeight;
   m_nRowLen = (nWidth + 3) & ~3;
   m_nMaskSize = m_nRowLen * nHeight;
-  m_lpMem = new BYTE[m_nMaskSize];
-  m_lpDstMem = new BYTE[m_nRowLen];
+  m_lpMem = new (std::nothrow) BYTE[m_nMaskSize];
+  m_lpDstMem = new (std::nothrow) BYTE[m_nRowLen];
   MV_ASSERT(0 != m_lpMem);
   MV_ASSERT(0 != m_lpDstMem);
   memset(m_lpMem, 0, m_nMaskSize);
