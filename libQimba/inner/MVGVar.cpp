@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "inner/MVBmpData.h"
 #include "inner/MVHandleDycInfo.h"
 #include "inner/MVIgnoreMsg.h"
 #include "inner/MVWriteLogFile.h"
@@ -49,8 +50,8 @@ void CMvGVar::CreateServices() {
   // 2: CMvLanguage, language table.
   // 3: CMvGlobalData, settings.
   Construct<CMvIgnoreMsg, &CMvGVar::m_pCMvIgnoreMsg>();
-  // 5: CInitMvBitmapData, the empty bitmap block; it has no destructor:
-  //    Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>().
+  // 5: the empty bitmap block; it has no destructor and is never freed.
+  Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>();
   // 6: CMvPackedFileMgr, open resource packs.
   // 7: CMvWndClassHelper, window class and window map.
   // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.
