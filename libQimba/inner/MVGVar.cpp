@@ -3,6 +3,7 @@
 #include <new>
 
 #include "inner/MVHandleDycInfo.h"
+#include "inner/MVPackedFileMgr.h"
 #include "inner/MVWriteLogFile.h"
 
 namespace {
@@ -50,7 +51,7 @@ void CMvGVar::CreateServices() {
   // 4: CMvIgnoreMsg, ignored messages.
   // 5: CInitMvBitmapData, the empty bitmap block (no destructor: construct it
   //    in place without joining the exit list).
-  // 6: CMvPackedFileMgr, open resource packs.
+  Construct<CMvPackedFileMgr, &CMvGVar::m_pCMvPackedFileMgr>();
   // 7: CMvWndClassHelper, window class and window map.
   // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.
 }
