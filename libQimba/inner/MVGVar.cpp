@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "inner/MVGlobalData.h"
 #include "inner/MVHandleDycInfo.h"
 #include "inner/MVPackedFileMgr.h"
 #include "inner/MVWriteLogFile.h"
@@ -47,7 +48,7 @@ void CMvGVar::CreateServices() {
   Construct<CMvWriteLogFile, &CMvGVar::m_pCMvWriteLogFile>();
   Construct<CMvHandleDycInfo, &CMvGVar::m_pCMvHandleDycInfo>();
   // 2: CMvLanguage, language table.
-  // 3: CMvGlobalData, settings.
+  Construct<CMvGlobalData, &CMvGVar::m_pCMvGlobalData>();
   // 4: CMvIgnoreMsg, ignored messages.
   // 5: CInitMvBitmapData, the empty bitmap block (no destructor: construct it
   //    in place without joining the exit list).
