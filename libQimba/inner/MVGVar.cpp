@@ -4,6 +4,7 @@
 
 #include "inner/MVGlobalData.h"
 #include "inner/MVHandleDycInfo.h"
+#include "inner/MVIgnoreMsg.h"
 #include "inner/MVPackedFileMgr.h"
 #include "inner/MVWriteLogFile.h"
 
@@ -29,12 +30,12 @@ CMvGVar::CMvGVar()
 // so it needs no initialiser of its own and is ready during static initialisation.
 // Its destructor joins the exit list right after construction, so the exit list
 // destroys the services in the reverse order.
-template <typename T, T* CMvGVar::*pMember>
+template <typename T, T* CMvGVar::*pMember, bool bDestroyAtExit>
 void CMvGVar::Construct() {
   alignas(T) static unsigned char s_abStorage[sizeof(T)];
   T* pObject = new (s_abStorage) T;
   this->*pMember = pObject;
-  atexit(&CMvGVar::Destroy<T, pMember>);
+  if (bDestroyAtExit) atexit(&CMvGVar::Destroy<T, pMember>);
 }
 
 template <typename T, T* CMvGVar::*pMember>
@@ -49,9 +50,9 @@ void CMvGVar::CreateServices() {
   Construct<CMvHandleDycInfo, &CMvGVar::m_pCMvHandleDycInfo>();
   // 2: CMvLanguage, language table.
   Construct<CMvGlobalData, &CMvGVar::m_pCMvGlobalData>();
-  // 4: CMvIgnoreMsg, ignored messages.
-  // 5: CInitMvBitmapData, the empty bitmap block (no destructor: construct it
-  //    in place without joining the exit list).
+  Construct<CMvIgnoreMsg, &CMvGVar::m_pCMvIgnoreMsg>();
+  // 5: CInitMvBitmapData, the empty bitmap block; it has no destructor:
+  //    Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>().
   Construct<CMvPackedFileMgr, &CMvGVar::m_pCMvPackedFileMgr>();
   // 7: CMvWndClassHelper, window class and window map.
   // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.

@@ -51,7 +51,7 @@ class CMvGVar {
     MV_ASSERT(0 != p);
     return p;
   }
-  template <typename T, T* CMvGVar::*pMember>
+  template <typename T, T* CMvGVar::*pMember, bool bDestroyAtExit = true>
   void Construct();
   template <typename T, T* CMvGVar::*pMember>
   static void Destroy();

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "GdiTestSupport.h"
+#include "BlitModel.h"
 
 namespace {
 
 using gditest::Canvas;
 using gditest::convert;
+using gditest::expected_copy;
+using gditest::pixels;
 
 struct Formats {
   int nDst, nSrc;
@@ -18,30 +20,6 @@ struct Formats {
 };
 const Formats kFormats[] = {{16, 16, false, false}, {32, 32, false, true}, {16, 32, true, false},
                             {32, 16, true, true},   {16, 16, true, false}, {32, 32, true, true}};
-
-// What BitBlt SRCCOPY must leave: the pixel of each destination position
-// inside the blit rectangle whose source position lies inside the source,
-// computed pixel by pixel in 64 bits; everything else unchanged.
-std::vector<uint32_t> expected_copy(const Canvas& dst, const Canvas& src, int64_t x, int64_t y,
-                                    int64_t cx, int64_t cy, int64_t xs, int64_t ys) {
-  std::vector<uint32_t> out;
-  for (int py = 0; py < dst.height(); ++py)
-    for (int px = 0; px < dst.width(); ++px) {
-      const int64_t sx = px - x + xs, sy = py - y + ys;
-      const bool bIn = px >= x && px < x + cx && py >= y && py < y + cy && sx >= 0 &&
-                       sx < src.width() && sy >= 0 && sy < src.height();
-      out.push_back(bIn ? convert(src.at((int)sx, (int)sy), src.bits(), dst.bits())
-                        : dst.at(px, py));
-    }
-  return out;
-}
-
-std::vector<uint32_t> pixels(const Canvas& c) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) out.push_back(c.at(x, y));
-  return out;
-}
 
 TEST(BitBlt, CopiesAndConvertsEveryFormatPair) {
   for (const Formats& f : kFormats) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <vector>
+
 #include <ctime>
 #include <string>
 
@@ -174,10 +176,11 @@ TEST(File, BadArgumentsFailCleanly) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
   EXPECT_FALSE(WriteFile(h, "x", 1, nullptr, nullptr));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
-  // A huge count on a short file reads only what the file has.
+  // A count far beyond the file's size reads only what the file has.
   WriteFile(h, "abc", 3, &n, nullptr);
   SetFilePointer(h, 0, nullptr, FILE_BEGIN);
-  EXPECT_TRUE(ReadFile(h, sz, 0xFFFFFFFF, &n, nullptr));
+  std::vector<char> large(1 << 20);
+  EXPECT_TRUE(ReadFile(h, large.data(), static_cast<DWORD>(large.size()), &n, nullptr));
   EXPECT_EQ(3u, n);
   CloseHandle(h);
 }

@@ -8,6 +8,7 @@
 
 #include "inner/MVGVar.h"
 #include "inner/MVHandleDycInfo.h"
+#include "inner/MVIgnoreMsg.h"
 #include "inner/MVWriteLogFile.h"
 #include "support/BreakCatcher.h"
 
@@ -21,12 +22,25 @@ TEST(GVar, IsOneInstanceWithItsServices) {
   EXPECT_TRUE(pGVar->HasWriteLogFile());
   EXPECT_NE(pGVar->GetWriteLogFile(), nullptr);
   EXPECT_NE(pGVar->GetHandleDycInfo(), nullptr);
+  ASSERT_NE(pGVar->GetIgnoreMsg(), nullptr);
   EXPECT_EQ(pGVar->GetWriteLogFile(), MvGetGVar()->GetWriteLogFile());
   EXPECT_EQ(breaks.Count(), 0);
 }
 
 TEST(GVar, RegistryIsFilledDuringStaticInitialisation) {
   EXPECT_NE(MvGetGVar()->GetHandleDycInfo()->FindDycClass(TEXT("CQimbaObject")), nullptr);
+}
+
+TEST(GVar, IgnoredMessagesStartWithTheMouseMessages) {
+  MSG msg = {};
+  msg.hwnd = reinterpret_cast<HWND>(0x1234);
+  msg.message = WM_LBUTTONDOWN;
+  msg.time = 100;
+  CMvIgnoreMsg* pIgnore = MvGetGVar()->GetIgnoreMsg();
+  ASSERT_TRUE(pIgnore->AddHwndTime(msg.hwnd, 200));
+  EXPECT_TRUE(pIgnore->IsIgnoreMsg(&msg));
+  pIgnore->RemoveHwnd(msg.hwnd);
+  EXPECT_FALSE(pIgnore->IsIgnoreMsg(&msg));
 }
 
 TEST(GVar, AccessorOfAMissingServiceAsserts) {
