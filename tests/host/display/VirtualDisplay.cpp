@@ -190,6 +190,22 @@ TEST(MemoryDisplay, LivesInTheProcess) {
   EXPECT_EQ(RGB(9, 8, 7), GetPixel(hdc, 39, 29));
   ReleaseDC(NULL, hdc);
   EXPECT_EQ(0, ReleaseDC(NULL, hdc));
+  // A memory context is not released, it is deleted.
+  HDC hMem = CreateCompatibleDC(NULL);
+  EXPECT_EQ(0, ReleaseDC(NULL, hMem));
+  EXPECT_TRUE(DeleteDC(hMem));
+}
+
+TEST(MemoryDisplay, CreateDCKnowsOnlyTheDisplayDriver) {
+  ScopedDisplay display("memory", "4x4x16");
+  HDC hdc = CreateDCW(TEXT("display"), NULL, NULL, NULL);  // the name ignores case
+  EXPECT_NE(nullptr, hdc);
+  DeleteDC(hdc);
+  EXPECT_EQ(nullptr, CreateDCW(TEXT("PRINTER"), NULL, NULL, NULL));
+  EXPECT_EQ(nullptr, CreateDCW(TEXT("DISPLAYS"), NULL, NULL, NULL));
+  EXPECT_EQ(nullptr, CreateDCW(NULL, NULL, NULL, NULL));
+  // Window contexts come with the window manager.
+  EXPECT_EQ(nullptr, GetDC((HWND)(uintptr_t)0x1234));
 }
 
 TEST(DisplaySelection, DefaultFileIsPerUser) {
