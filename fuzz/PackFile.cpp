@@ -11,11 +11,16 @@
 
 namespace {
 
-// The reader goes through the file system, so each input becomes a file.
+// The reader goes through the file system, so each input becomes a file,
+// removed when the run ends.
+struct PackFilePath {
+  std::string path = "/tmp/fuzz_PackFile_" + std::to_string((long)getpid()) + ".pack";
+  ~PackFilePath() { std::remove(path.c_str()); }
+};
+
 const std::string& PackPath() {
-  static const std::string s_path =
-      "/tmp/fuzz_PackFile_" + std::to_string((long)getpid()) + ".pack";
-  return s_path;
+  static const PackFilePath s_path;
+  return s_path.path;
 }
 
 }  // namespace
