@@ -45,7 +45,7 @@ inline uint32_t key_part(typename pixel_of<F>::type p) {
 // r5 >> 2, g6 << 5 by 8320 gives g6 << 2 | g6 >> 4), which vectorise as
 // 16-bit high multiplies; the results equal rgb565_to_bgra's.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QHOST_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#define QHOST_ROW_CLONES __attribute__((target_clones("avx2", "default"), optimize("unroll-loops")))
 #else
 #define QHOST_ROW_CLONES
 #endif
