@@ -26,8 +26,6 @@ BOOL FormatCapturePath(WCHAR* pPath, const WCHAR* pAppDir, DWORD dwStamp, int nI
   return nLength >= 0;
 }
 
-namespace {
-
 void CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight) {
   HDC hDisplayDC = CreateDCW(TEXT("DISPLAY"), NULL, NULL, NULL);
   HDC hMemoryDC = CreateCompatibleDC(hDisplayDC);
@@ -37,8 +35,6 @@ void CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight) {
   DeleteDC(hMemoryDC);
   DeleteDC(hDisplayDC);
 }
-
-}  // namespace
 
 BOOL CaptureScreen(int nCount, int /*nSecond*/) {
   int nWidth = GetSystemMetrics(SM_CXSCREEN);

@@ -14,6 +14,10 @@ BOOL CaptureScreen(int nCount, int nSecond);
 // path when it has none. pAppDir has room for MAX_PATH units.
 void GetAppDirectory(WCHAR* pAppDir);
 
+// One copy of the display into the bitmap: display and memory device contexts
+// are made and deleted around it, as for every capture.
+void CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight);
+
 // Builds the path of one capture file into pPath (MAX_PATH units).
 // FALSE when it would not fit.
 BOOL FormatCapturePath(WCHAR* pPath, const WCHAR* pAppDir, DWORD dwStamp, int nIndex);

@@ -13,6 +13,8 @@
 #include "qhost/display.h"
 #include "support/Program.h"
 #include "support/ScratchDir.h"
+#include "support/XDraw.h"
+#include "support/XServer.h"
 
 namespace {
 
@@ -46,9 +48,10 @@ class CaptureRun : public testing::Test {
     return qhost::open_display(strSpec.c_str(), nullptr, strError);
   }
 
-  int Run(const std::vector<std::string>& args) {
-    qtest::ProgramResult result =
-        qtest::RunProgram(m_strTool, args, {{"QIMBA_DISPLAY", "virtual:" + m_strDisplay}});
+  int Run(const std::vector<std::string>& args) { return RunOn("virtual:" + m_strDisplay, args); }
+
+  int RunOn(const std::string& strDisplay, const std::vector<std::string>& args) {
+    qtest::ProgramResult result = qtest::RunProgram(m_strTool, args, {{"QIMBA_DISPLAY", strDisplay}});
     EXPECT_EQ("", result.strOutput) << "the tool prints nothing";
     return result.nExitCode;
   }
@@ -211,6 +214,44 @@ TEST_F(CaptureRun, InvalidSettingsFallBackToTheDisplayDepth) {
   std::string bmp = qtest::ReadHostFile(m_dir.Host(files[0].strName));
   ASSERT_GE(bmp.size(), 30u);
   EXPECT_EQ(32, Le16(bmp, 28));
+}
+
+TEST_F(CaptureRun, AnXScreenCapturedAtThirtyTwoBitsIsWhatXwdRecords) {
+  const std::string strXvfb = qtest::FindProgram("Xvfb");
+  const std::string strXwd = qtest::FindProgram("xwd");
+  if (strXvfb.empty() || strXwd.empty()) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  qtest::Xvfb server(strXvfb, "61x33x24");
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+  const xdraw::Box kBoxes[] = {{0, 0, 61, 33, 0x12, 0x34, 0x56}, {2, 3, 20, 9, 0xFE, 0x01, 0x80},
+                               {30, 1, 7, 30, 0x0F, 0xF0, 0x33}, {50, 20, 11, 13, 0xFF, 0xFF, 0xFF}};
+  ASSERT_TRUE(xdraw::draw_boxes(server.Name(), kBoxes, sizeof(kBoxes) / sizeof(kBoxes[0])));
+  WriteSettings(u"<qimba width=\"61\" height=\"33\" bitspixel=\"32\"/>");
+
+  ASSERT_EQ(0, RunOn("x11:" + server.Name(), {}));
+  std::vector<CaptureFile> files = Captures();
+  ASSERT_EQ(1u, files.size());
+  std::string bmp = qtest::ReadHostFile(m_dir.Host(files[0].strName));
+
+  const std::string strDump = m_dir.Host("screen.xwd");
+  const std::string strCommand = strXwd + " -root -silent -display " + server.Name() + " -out " + strDump;
+  ASSERT_EQ(0, std::system(strCommand.c_str()));
+  int nWidth = 0, nHeight = 0;
+  std::vector<COLORREF> screen = qtest::ReadXwd(strDump, nWidth, nHeight);
+  ASSERT_EQ(61, nWidth);
+  ASSERT_EQ(33, nHeight);
+
+  ASSERT_GE(bmp.size(), 54u);
+  EXPECT_EQ(32, Le16(bmp, 28));
+  uint32_t nOffset = Le32(bmp, 10);
+  ASSERT_EQ(nOffset + 61 * 33 * 4, bmp.size());
+  for (int y = 0; y < 33; ++y) {
+    for (int x = 0; x < 61; ++x) {
+      size_t nAt = nOffset + ((32 - y) * 61 + x) * 4;
+      COLORREF crCaptured = RGB(static_cast<uint8_t>(bmp[nAt + 2]), static_cast<uint8_t>(bmp[nAt + 1]),
+                                static_cast<uint8_t>(bmp[nAt]));
+      ASSERT_EQ(screen[static_cast<size_t>(y) * 61 + x], crCaptured) << x << "," << y;
+    }
+  }
 }
 
 struct PathCase {
