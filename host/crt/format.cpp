@@ -18,27 +18,27 @@ namespace {
 
 // Counts every unit of the output and stores those that fit into the buffer.
 template <typename C>
-class Sink {
+class output_sink {
  public:
-  Sink(C* pBuffer, size_t nCapacity) : m_pBuffer(pBuffer), m_nCapacity(nCapacity) {}
+  output_sink(C* pBuffer, size_t nCapacity) : m_pBuffer(pBuffer), m_nCapacity(nCapacity) {}
 
-  void Put(C c) {
+  void put(C c) {
     if (m_nLength < m_nCapacity) m_pBuffer[m_nLength] = c;
     ++m_nLength;
   }
 
-  void Put(const C* p, size_t n) {
+  void put(const C* p, size_t n) {
     for (size_t i = 0; i < n && m_nLength + i < m_nCapacity; ++i) m_pBuffer[m_nLength + i] = p[i];
     m_nLength += n;
   }
 
   // Widths may be huge; only what fits is stored, the rest is counted.
-  void Pad(C c, size_t n) {
+  void pad(C c, size_t n) {
     for (size_t i = 0; i < n && m_nLength + i < m_nCapacity; ++i) m_pBuffer[m_nLength + i] = c;
     m_nLength += n;
   }
 
-  size_t Length() const { return m_nLength; }
+  size_t length() const { return m_nLength; }
 
  private:
   C* m_pBuffer;
@@ -46,9 +46,11 @@ class Sink {
   size_t m_nLength = 0;
 };
 
-enum class ArgSize { Default, Char, Short, Long64, Narrow, Wide };
+// The size prefix of a conversion: hh, h, l or w (for text: 8-bit, 8-bit,
+// UTF-16, UTF-16), and ll, I64, I, z, j or t for 64-bit integers.
+enum class arg_size { unsized, char_size, short_size, long_size, wide_int };
 
-struct Spec {
+struct conversion_spec {
   bool bLeft = false;
   bool bPlus = false;
   bool bBlank = false;
@@ -56,7 +58,7 @@ struct Spec {
   bool bZero = false;
   size_t nWidth = 0;
   int nPrecision = -1;  // -1: none given
-  ArgSize size = ArgSize::Default;
+  arg_size size = arg_size::unsized;
 };
 
 template <typename C>
@@ -67,18 +69,18 @@ size_t text_length(const C* p, int nPrecision) {
   return n;
 }
 
-void put_code_point(Sink<char>* pSink, char32_t c, size_t& rUnits) {
+void put_code_point(output_sink<char>* pSink, char32_t c, size_t& rUnits) {
   char szUnits[4];
   size_t n = qhost::encode_utf8(c, szUnits);
   rUnits += n;
-  if (pSink != nullptr) pSink->Put(szUnits, n);
+  if (pSink != nullptr) pSink->put(szUnits, n);
 }
 
-void put_code_point(Sink<char16_t>* pSink, char32_t c, size_t& rUnits) {
+void put_code_point(output_sink<char16_t>* pSink, char32_t c, size_t& rUnits) {
   char16_t szUnits[2];
   size_t n = qhost::encode_utf16(c, szUnits);
   rUnits += n;
-  if (pSink != nullptr) pSink->Put(szUnits, n);
+  if (pSink != nullptr) pSink->put(szUnits, n);
 }
 
 size_t encoded_units(char, char32_t c) {
@@ -103,7 +105,7 @@ char32_t decode_one(const char16_t*& p) { return qhost::decode_utf16(p, nullptr)
 // Converts text of the other width; the precision limits the output units and
 // never splits a character. Counts only when pSink is null.
 template <typename Out, typename In>
-size_t convert_text(Sink<Out>* pSink, const In* p, int nPrecision) {
+size_t convert_text(output_sink<Out>* pSink, const In* p, int nPrecision) {
   size_t nMax = nPrecision < 0 ? SIZE_MAX : static_cast<size_t>(nPrecision);
   size_t nUnits = 0;
   while (*p != 0 && nUnits < nMax) {
@@ -117,29 +119,29 @@ size_t convert_text(Sink<Out>* pSink, const In* p, int nPrecision) {
 }
 
 template <typename Out>
-void put_padded(Sink<Out>& rSink, const Spec& spec, size_t nLength, Out cPad) {
-  if (!spec.bLeft && spec.nWidth > nLength) rSink.Pad(cPad, spec.nWidth - nLength);
+void put_padded(output_sink<Out>& rSink, const conversion_spec& spec, size_t nLength, Out cPad) {
+  if (!spec.bLeft && spec.nWidth > nLength) rSink.pad(cPad, spec.nWidth - nLength);
 }
 
 template <typename Out>
-void put_trailing(Sink<Out>& rSink, const Spec& spec, size_t nLength) {
-  if (spec.bLeft && spec.nWidth > nLength) rSink.Pad(Out(' '), spec.nWidth - nLength);
+void put_trailing(output_sink<Out>& rSink, const conversion_spec& spec, size_t nLength) {
+  if (spec.bLeft && spec.nWidth > nLength) rSink.pad(Out(' '), spec.nWidth - nLength);
 }
 
 // The Windows run-time pads strings with zeros when the 0 flag is given.
 template <typename Out>
-Out string_pad(const Spec& spec) {
+Out string_pad(const conversion_spec& spec) {
   return spec.bZero ? Out('0') : Out(' ');
 }
 
 template <typename Out, typename In>
-void put_text(Sink<Out>& rSink, const Spec& spec, const In* p) {
+void put_text(output_sink<Out>& rSink, const conversion_spec& spec, const In* p) {
   static const In kNull[] = {'(', 'n', 'u', 'l', 'l', ')', 0};
   if (p == nullptr) p = kNull;
   if constexpr (sizeof(Out) == sizeof(In)) {
     size_t n = text_length(p, spec.nPrecision);
     put_padded(rSink, spec, n, string_pad<Out>(spec));
-    rSink.Put(reinterpret_cast<const Out*>(p), n);
+    rSink.put(reinterpret_cast<const Out*>(p), n);
     put_trailing(rSink, spec, n);
   } else {
     size_t n = convert_text<Out>(nullptr, p, spec.nPrecision);
@@ -151,14 +153,14 @@ void put_text(Sink<Out>& rSink, const Spec& spec, const In* p) {
 
 // One unit of the output's own width, passed through as it is.
 template <typename Out>
-void put_unit(Sink<Out>& rSink, const Spec& spec, Out c) {
+void put_unit(output_sink<Out>& rSink, const conversion_spec& spec, Out c) {
   put_padded(rSink, spec, 1, string_pad<Out>(spec));
-  rSink.Put(c);
+  rSink.put(c);
   put_trailing(rSink, spec, 1);
 }
 
 template <typename Out>
-void put_char(Sink<Out>& rSink, const Spec& spec, char32_t c) {
+void put_char(output_sink<Out>& rSink, const conversion_spec& spec, char32_t c) {
   size_t n = encoded_units(Out(), c);
   put_padded(rSink, spec, n, string_pad<Out>(spec));
   size_t nIgnored = 0;
@@ -174,12 +176,12 @@ char32_t narrow_char(int nArg) {
 }
 
 template <typename Out>
-void put_ascii(Sink<Out>& rSink, const char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) rSink.Put(static_cast<Out>(static_cast<unsigned char>(p[i])));
+void put_ascii(output_sink<Out>& rSink, const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) rSink.put(static_cast<Out>(static_cast<unsigned char>(p[i])));
 }
 
 template <typename Out>
-void put_integer(Sink<Out>& rSink, const Spec& spec, char cConversion, uint64_t nValue,
+void put_integer(output_sink<Out>& rSink, const conversion_spec& spec, char cConversion, uint64_t nValue,
                  bool bNegative) {
   const char* pDigitSet = cConversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   unsigned nBase = 10;
@@ -217,13 +219,13 @@ void put_integer(Sink<Out>& rSink, const Spec& spec, char cConversion, uint64_t 
   size_t nLength = nPrefix + nZeros + nDigits;
   put_padded(rSink, spec, nLength, Out(' '));
   put_ascii(rSink, szPrefix, nPrefix);
-  rSink.Pad(Out('0'), nZeros);
+  rSink.pad(Out('0'), nZeros);
   put_ascii(rSink, pDigits, nDigits);
   put_trailing(rSink, spec, nLength);
 }
 
 template <typename Out>
-void put_pointer(Sink<Out>& rSink, const Spec& spec, const void* p) {
+void put_pointer(output_sink<Out>& rSink, const conversion_spec& spec, const void* p) {
   // As the Windows run-time: every digit of the pointer, in capitals.
   char szDigits[2 * sizeof(void*)];
   uintptr_t n = reinterpret_cast<uintptr_t>(p);
@@ -236,7 +238,7 @@ void put_pointer(Sink<Out>& rSink, const Spec& spec, const void* p) {
 // The C library makes the digits; width and zero padding are applied here so
 // that a huge width costs no memory.
 template <typename Out>
-void put_float(Sink<Out>& rSink, const Spec& spec, char cConversion, double dValue) {
+void put_float(output_sink<Out>& rSink, const conversion_spec& spec, char cConversion, double dValue) {
   char szFormat[16];
   size_t n = 0;
   szFormat[n++] = '%';
@@ -266,7 +268,7 @@ void put_float(Sink<Out>& rSink, const Spec& spec, char cConversion, double dVal
   if ((cConversion == 'a' || cConversion == 'A') && pText[nSign] == '0') nSign += 2;
   if (spec.bZero && !spec.bLeft && std::isfinite(dValue) && spec.nWidth > nLength) {
     put_ascii(rSink, pText, nSign);
-    rSink.Pad(Out('0'), spec.nWidth - nLength);
+    rSink.pad(Out('0'), spec.nWidth - nLength);
     put_ascii(rSink, pText + nSign, nLength - nSign);
     return;
   }
@@ -292,21 +294,21 @@ bool starts_with(const C* p, const char* pText) {
 // Whether a %c or %s argument is UTF-16: the function's own width for the
 // small letter, the other width for the capital, unless h or l/w says which.
 template <typename C>
-bool is_wide_arg(const Spec& spec, bool bSmallLetter) {
-  if (spec.size == ArgSize::Short) return false;
-  if (spec.size == ArgSize::Wide) return true;
+bool is_wide_arg(const conversion_spec& spec, bool bSmallLetter) {
+  if (spec.size == arg_size::short_size) return false;
+  if (spec.size == arg_size::long_size) return true;
   return bSmallLetter == (sizeof(C) == 2);
 }
 
 template <typename C>
-size_t format_into(Sink<C>& rSink, const C* pFormat, va_list args) {
+size_t format_into(output_sink<C>& rSink, const C* pFormat, va_list args) {
   for (const C* p = pFormat; *p != 0;) {
     if (*p != C('%')) {
-      rSink.Put(*p++);
+      rSink.put(*p++);
       continue;
     }
     ++p;
-    Spec spec;
+    conversion_spec spec;
     for (;; ++p) {
       if (*p == C('-')) spec.bLeft = true;
       else if (*p == C('+')) spec.bPlus = true;
@@ -339,21 +341,21 @@ size_t format_into(Sink<C>& rSink, const C* pFormat, va_list args) {
     }
 
     if (starts_with(p, "I64") || starts_with(p, "ll")) {
-      spec.size = ArgSize::Long64;
+      spec.size = arg_size::wide_int;
       p += (*p == C('I')) ? 3 : 2;
     } else if (starts_with(p, "I32")) {
       p += 3;
     } else if (starts_with(p, "hh")) {
-      spec.size = ArgSize::Char;
+      spec.size = arg_size::char_size;
       p += 2;
     } else if (*p == C('h')) {
-      spec.size = ArgSize::Short;
+      spec.size = arg_size::short_size;
       ++p;
     } else if (*p == C('l') || *p == C('w')) {
-      spec.size = ArgSize::Wide;
+      spec.size = arg_size::long_size;
       ++p;
     } else if (*p == C('I') || *p == C('z') || *p == C('j') || *p == C('t')) {
-      spec.size = ArgSize::Long64;
+      spec.size = arg_size::wide_int;
       ++p;
     } else if (*p == C('L')) {
       ++p;
@@ -366,9 +368,9 @@ size_t format_into(Sink<C>& rSink, const C* pFormat, va_list args) {
       case C('d'):
       case C('i'): {
         int64_t n;
-        if (spec.size == ArgSize::Long64) n = va_arg(args, long long);
-        else if (spec.size == ArgSize::Short) n = static_cast<short>(va_arg(args, int));
-        else if (spec.size == ArgSize::Char) n = static_cast<signed char>(va_arg(args, int));
+        if (spec.size == arg_size::wide_int) n = va_arg(args, long long);
+        else if (spec.size == arg_size::short_size) n = static_cast<short>(va_arg(args, int));
+        else if (spec.size == arg_size::char_size) n = static_cast<signed char>(va_arg(args, int));
         else n = va_arg(args, int);
         uint64_t nMagnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
         put_integer(rSink, spec, 'd', nMagnitude, n < 0);
@@ -379,9 +381,9 @@ size_t format_into(Sink<C>& rSink, const C* pFormat, va_list args) {
       case C('X'):
       case C('o'): {
         uint64_t n;
-        if (spec.size == ArgSize::Long64) n = va_arg(args, unsigned long long);
-        else if (spec.size == ArgSize::Short) n = static_cast<unsigned short>(va_arg(args, unsigned));
-        else if (spec.size == ArgSize::Char) n = static_cast<unsigned char>(va_arg(args, unsigned));
+        if (spec.size == arg_size::wide_int) n = va_arg(args, unsigned long long);
+        else if (spec.size == arg_size::short_size) n = static_cast<unsigned short>(va_arg(args, unsigned));
+        else if (spec.size == arg_size::char_size) n = static_cast<unsigned char>(va_arg(args, unsigned));
         else n = va_arg(args, unsigned);
         put_integer(rSink, spec, static_cast<char>(cConversion), n, false);
         break;
@@ -423,11 +425,11 @@ size_t format_into(Sink<C>& rSink, const C* pFormat, va_list args) {
         break;
       default:
         // "%%" and any unknown conversion print the character itself.
-        rSink.Put(cConversion);
+        rSink.put(cConversion);
         break;
     }
   }
-  return rSink.Length();
+  return rSink.length();
 }
 
 // Windows count semantics: shorter than nCount is terminated; exactly nCount
@@ -438,7 +440,7 @@ int format_counted(C* pBuffer, size_t nCount, const C* pFormat, va_list args) {
     errno = EINVAL;
     return -1;
   }
-  Sink<C> sink(pBuffer, nCount);
+  output_sink<C> sink(pBuffer, nCount);
   size_t nLength = format_into(sink, pFormat, args);
   if (nLength > INT_MAX) return -1;
   if (pBuffer == nullptr) return static_cast<int>(nLength);  // only measuring

@@ -91,6 +91,8 @@ std::string default_virtual_display_path() {
 
 std::shared_ptr<display> open_display(const char* pSpec, const char* pSize, std::string& rError) {
   if (pSpec == nullptr) pSpec = "";
+  // An empty variable counts as unset.
+  if (pSize != nullptr && pSize[0] == 0) pSize = nullptr;
   int w = 0, h = 0, bpp = 0;
   const bool bNeedsSize = pSpec[0] == 0 || std::strcmp(pSpec, "virtual") == 0 ||
                           starts_with(pSpec, "virtual:") || std::strcmp(pSpec, "memory") == 0;

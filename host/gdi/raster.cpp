@@ -39,22 +39,68 @@ inline uint32_t key_part(typename pixel_of<F>::type p) {
   }
 }
 
+// The conversion rows, built for AVX2 as well where the compiler can, and
+// picked at load time. 565 to 888 replication as multiplications of the
+// field in place (r5 << 11 by 264 and taking the high half gives r5 << 3 |
+// r5 >> 2, g6 << 5 by 8320 gives g6 << 2 | g6 >> 4), which vectorise as
+// 16-bit high multiplies; the results equal rgb565_to_bgra's.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QHOST_ROW_CLONES __attribute__((target_clones("avx2", "default"), optimize("unroll-loops")))
+#else
+#define QHOST_ROW_CLONES
+#endif
+
+QHOST_ROW_CLONES
+void row_565_to_8888(uint32_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t p = s[i];
+    const uint16_t r = (uint16_t)(((uint32_t)(uint16_t)(p & 0xF800) * 264u) >> 16);
+    const uint16_t g = (uint16_t)(((uint32_t)(uint16_t)(p & 0x07E0) * 8320u) >> 16);
+    const uint16_t b = (uint16_t)(((uint32_t)(uint16_t)(p << 11) * 264u) >> 16);
+    d[i] = ((uint32_t)r << 16) | (uint32_t)(uint16_t)(g << 8 | b);
+  }
+}
+
+QHOST_ROW_CLONES
+void row_8888_to_565(uint16_t* __restrict d, const uint32_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = bgra_to_rgb565(s[i]);
+}
+
 template <pixel_format S, pixel_format D>
 void convert_rows(const surface& dst, int dx, int dy, const surface& src, int sx, int sy, int w,
                   int h) {
   using SP = typename pixel_of<S>::type;
   using DP = typename pixel_of<D>::type;
   for (int j = 0; j < h; ++j) {
-    const SP* __restrict s = reinterpret_cast<const SP*>(src.row(sy + j)) + sx;
-    DP* __restrict d = reinterpret_cast<DP*>(dst.row(dy + j)) + dx;
-    for (int i = 0; i < w; ++i) d[i] = convert<S, D>(s[i]);
+    const SP* s = reinterpret_cast<const SP*>(src.row(sy + j)) + sx;
+    DP* d = reinterpret_cast<DP*>(dst.row(dy + j)) + dx;
+    if constexpr (S == pixel_format::rgb565)
+      row_565_to_8888(d, s, w);
+    else
+      row_8888_to_565(d, s, w);
   }
+}
+
+// Rows x .. x + w of rows y .. y + h as one block of memory, when they are
+// whole rows without padding: the address of the lowest row, else null.
+uint8_t* as_block(const surface& s, int x, int y, int w, int h) {
+  if (x != 0 || (int64_t)w * bytes_per_pixel(s.format) != s.stride) return nullptr;
+  return std::min(s.row(y), s.row(y + h - 1));
 }
 
 void copy_same_format(const surface& dst, int dx, int dy, const surface& src, int sx, int sy,
                       int w, int h) {
   const size_t nBytesPixel = (size_t)bytes_per_pixel(dst.format);
   const size_t nRowBytes = (size_t)w * nBytesPixel;
+  // Whole frames in the same row order are one copy.
+  if (src.top_down == dst.top_down) {
+    uint8_t* pDst = as_block(dst, dx, dy, w, h);
+    const uint8_t* pSrc = as_block(src, sx, sy, w, h);
+    if (pDst != nullptr && pSrc != nullptr) {
+      std::memmove(pDst, pSrc, nRowBytes * h);
+      return;
+    }
+  }
   // Within one buffer, copy the rows in the order that reads every source
   // row before any write lands on it.
   bool bBackwards = false;
@@ -69,6 +115,16 @@ void copy_same_format(const surface& dst, int dx, int dy, const surface& src, in
     std::memmove(dst.row(dy + j) + dx * nBytesPixel, src.row(sy + j) + sx * nBytesPixel,
                  nRowBytes);
   }
+}
+
+QHOST_ROW_CLONES
+void fill_16(uint16_t* d, size_t n, uint16_t v) {
+  for (size_t i = 0; i < n; ++i) d[i] = v;
+}
+
+QHOST_ROW_CLONES
+void fill_32(uint32_t* d, size_t n, uint32_t v) {
+  for (size_t i = 0; i < n; ++i) d[i] = v;
 }
 
 template <pixel_format S, pixel_format D>
@@ -139,12 +195,21 @@ void raster_copy(const surface& dst, int dx, int dy, const surface& src, int sx,
 }
 
 void raster_fill(const surface& dst, int x, int y, int w, int h, uint32_t nPixel) {
+  // Whole rows without padding are one run.
+  if (uint8_t* pBlock = as_block(dst, x, y, w, h)) {
+    const size_t n = (size_t)w * h;
+    if (dst.format == pixel_format::rgb565)
+      fill_16(reinterpret_cast<uint16_t*>(pBlock), n, (uint16_t)nPixel);
+    else
+      fill_32(reinterpret_cast<uint32_t*>(pBlock), n, nPixel);
+    return;
+  }
   for (int j = 0; j < h; ++j) {
     uint8_t* p = dst.row(y + j);
     if (dst.format == pixel_format::rgb565)
-      std::fill_n(reinterpret_cast<uint16_t*>(p) + x, w, (uint16_t)nPixel);
+      fill_16(reinterpret_cast<uint16_t*>(p) + x, (size_t)w, (uint16_t)nPixel);
     else
-      std::fill_n(reinterpret_cast<uint32_t*>(p) + x, w, nPixel);
+      fill_32(reinterpret_cast<uint32_t*>(p) + x, (size_t)w, nPixel);
   }
 }
 

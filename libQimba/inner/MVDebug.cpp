@@ -27,36 +27,94 @@ BOOL MvCheckFailed(const char* pPrettyFunction, const char* pCondition, const ch
   return FALSE;
 }
 
+namespace {
+
+bool MvIsOperatorChar(char c) { return c != 0 && strchr("+-*/%^&|~!=<>,[]", c) != NULL; }
+
+bool MvStartsWith(const char* p, const char* pEnd, const char* pPrefix) {
+  size_t n = strlen(pPrefix);
+  return static_cast<size_t>(pEnd - p) >= n && strncmp(p, pPrefix, n) == 0;
+}
+
+// The end of the symbols of an operator name that starts at p ("operator<",
+// "operator()", "operator[]"), or p itself when it names no operator.
+const char* MvSkipOperator(const char* p, const char* pEnd) {
+  if (!MvStartsWith(p, pEnd, "operator")) return p;
+  const char* q = p + 8;
+  if (q < pEnd && ((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || (*q >= '0' && *q <= '9') ||
+                   *q == '_')) {
+    return p;
+  }
+  if (MvStartsWith(q, pEnd, "()")) return q + 2;
+  while (q < pEnd && MvIsOperatorChar(*q)) ++q;
+  return q;
+}
+
+}  // namespace
+
 void MvGetQualifiedFunctionName(const char* pPrettyFunction, char* pName, size_t nSize) {
   if (nSize == 0) return;
   pName[0] = 0;
   if (pPrettyFunction == nullptr) return;
 
-  // The name ends at the first '(' outside template brackets and starts after
-  // the last blank before it outside template brackets (the return type).
-  const char* pEnd = pPrettyFunction;
-  int nDepth = 0;
-  for (; *pEnd != 0; ++pEnd) {
-    if (*pEnd == '<') ++nDepth;
-    else if (*pEnd == '>') --nDepth;
-    else if (*pEnd == '(' && nDepth == 0) break;
-  }
-  const char* pBegin = pEnd;
-  nDepth = 0;
-  while (pBegin > pPrettyFunction) {
-    char c = pBegin[-1];
-    if (c == '>') ++nDepth;
-    else if (c == '<') --nDepth;
-    else if ((c == ' ' || c == '*' || c == '&') && nDepth == 0) break;
-    --pBegin;
-  }
+  // GCC appends the template arguments as " [with T = ...]".
+  const char* pEnd = strstr(pPrettyFunction, " [with ");
+  if (pEnd == nullptr) pEnd = pPrettyFunction + strlen(pPrettyFunction);
 
+  // The parameter list is the last '(' outside any brackets; the name starts
+  // after the last blank outside brackets before it (the return type's end),
+  // unless that blank follows "operator" (a conversion operator).
+  const char* pBegin = pPrettyFunction;
+  const char* pParams = nullptr;
+  const char* pNameStart = pPrettyFunction;
+  const char* pWordStart = pPrettyFunction;
+  int nDepth = 0;
+  for (const char* p = pPrettyFunction; p < pEnd; ++p) {
+    if (nDepth == 0 && p == pWordStart) {
+      const char* pAfter = MvSkipOperator(p, pEnd);
+      if (pAfter != p && pAfter < pEnd && *pAfter != ' ') {
+        p = pAfter - 1;
+        continue;
+      }
+    }
+    char c = *p;
+    if (c == '<' || c == '(' || c == '{' || c == '[') {
+      if (c == '(' && nDepth == 0) {
+        pParams = p;
+        pBegin = pNameStart;
+      }
+      ++nDepth;
+    } else if (c == '>' || c == ')' || c == '}' || c == ']') {
+      if (nDepth > 0) --nDepth;
+    } else if (nDepth == 0 && (c == ' ' || c == '*' || c == '&')) {
+      if (!(c == ' ' && p - pPrettyFunction >= 8 && strncmp(p - 8, "operator", 8) == 0)) {
+        pNameStart = p + 1;
+      }
+    }
+    if (nDepth == 0 && (c == ':' || c == ' ' || c == '*' || c == '&')) pWordStart = p + 1;
+  }
+  if (pParams == nullptr) pParams = pEnd;
+
+  // Copy without template arguments and anonymous namespaces.
   size_t n = 0;
   nDepth = 0;
-  for (const char* p = pBegin; p < pEnd && n + 1 < nSize; ++p) {
-    if (*p == '<') ++nDepth;
-    else if (*p == '>') --nDepth;
-    else if (nDepth == 0) pName[n++] = *p;
+  for (const char* p = pBegin; p < pParams && n + 1 < nSize;) {
+    if (nDepth == 0 && (MvStartsWith(p, pParams, "{anonymous}::") ||
+                        MvStartsWith(p, pParams, "(anonymous namespace)::"))) {
+      p += (*p == '{') ? 13 : 23;
+      continue;
+    }
+    if (nDepth == 0 && (p == pBegin || p[-1] == ':')) {
+      const char* pAfter = MvSkipOperator(p, pParams);
+      if (pAfter != p) {
+        for (; p < pAfter && n + 1 < nSize; ++p) pName[n++] = *p;
+        continue;
+      }
+    }
+    char c = *p++;
+    if (c == '<') ++nDepth;
+    else if (c == '>') { if (nDepth > 0) --nDepth; }
+    else if (nDepth == 0) pName[n++] = c;
   }
   pName[n] = 0;
 }

@@ -87,7 +87,7 @@ std::shared_ptr<display> current_display();
 void reset_current_display();
 
 // Opens a display from a QIMBA_DISPLAY value (null or empty: the default
-// virtual display) and a QIMBA_DISPLAY_SIZE value (null: the default). On
+// virtual display) and a QIMBA_DISPLAY_SIZE value (null or empty: the default). On
 // failure returns null with the reason in rError.
 std::shared_ptr<display> open_display(const char* pSpec, const char* pSize, std::string& rError);
 

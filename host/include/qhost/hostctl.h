@@ -26,7 +26,11 @@ std::string utf16_to_utf8(const WCHAR* pText, size_t nLength);
 std::u16string utf8_to_utf16(const char* pText);
 
 // A Windows-form path (either separator) as a Linux path: backslashes become
-// slashes. FALSE when the path is null, empty, or 260 code units or longer.
+// slashes and a leading drive ("C:") is dropped, so "C:\x" is "/x"; relative
+// paths stay relative to the working directory. False, with the last error
+// set, when the path is null (ERROR_INVALID_PARAMETER), empty
+// (ERROR_PATH_NOT_FOUND), or 260 code units or longer
+// (ERROR_FILENAME_EXCED_RANGE).
 bool to_host_path(const WCHAR* pPath, std::string& rHostPath);
 
 }  // namespace qhost

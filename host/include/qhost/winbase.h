@@ -1,5 +1,5 @@
 // Kernel calls: errors, files and paths, the module path, time and the test
-// clock, debug output, interlocked counters, memory.
+// clock, debug output, interlocked counters.
 #pragma once
 
 #include "wintypes.h"
@@ -56,6 +56,7 @@ DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
 
 // Time. GetTickCount follows the manual test clock while it is switched on.
+#define INFINITE 0xFFFFFFFFu
 DWORD GetTickCount(void);
 void Sleep(DWORD dwMilliseconds);
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
@@ -70,3 +71,5 @@ void DebugBreak(void);
 LONG InterlockedIncrement(LONG volatile* lpAddend);
 LONG InterlockedDecrement(LONG volatile* lpAddend);
 LONG InterlockedExchange(LONG volatile* lpTarget, LONG lValue);
+LONG InterlockedExchangeAdd(LONG volatile* lpAddend, LONG lValue);
+LONG InterlockedCompareExchange(LONG volatile* lpDestination, LONG lExchange, LONG lComparand);

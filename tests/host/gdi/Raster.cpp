@@ -74,6 +74,24 @@ TEST(Raster, FastFormsMatchTheReference) {
   }
 }
 
+TEST(Raster, WholeFramesMatchTheReference) {
+  // Whole rows without padding take the one-block paths; odd 16-bit widths
+  // have padding and do not.
+  uint32_t nSeed = 1;
+  for (pixel_format f : kFormats)
+    for (int w : {1, 2, 7, 8})
+      for (int nOrder = 0; nOrder < 4; ++nOrder) {
+        Buffer src(w, 5, f, nOrder & 1, ++nSeed), dst(w, 5, f, nOrder & 2, ++nSeed);
+        Buffer ref = dst;
+        qhost::raster_copy(dst.s, 0, 1, src.s, 0, 0, w, 4);
+        qhost::raster_copy_reference(ref.s, 0, 1, src.s, 0, 0, w, 4);
+        ASSERT_EQ(ref.bytes, dst.bytes) << w << " " << nOrder;
+        qhost::raster_fill(dst.s, 0, 0, w, 3, 0x9ABC);
+        qhost::raster_fill_reference(ref.s, 0, 0, w, 3, 0x9ABC);
+        ASSERT_EQ(ref.bytes, dst.bytes) << w << " " << nOrder;
+      }
+}
+
 TEST(Raster, OverlappingSameFormatCopyMatchesTheReference) {
   std::mt19937 rng(9);
   for (int nRound = 0; nRound < 200; ++nRound) {
