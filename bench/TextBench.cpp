@@ -14,11 +14,6 @@
 
 #include "qhost/textctl.h"
 
-// The framework archive's assertion code logs through MvWriteLogA; until the
-// log writer is part of the archive this stands in for it, and a real
-// definition replaces this weak one.
-__attribute__((weak)) void MvWriteLogA(int, const char*, ...) {}
-
 namespace {
 
 const char16_t kLine[] = u"Quick brown fox 1234";

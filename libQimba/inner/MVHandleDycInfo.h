@@ -22,6 +22,12 @@ class CMvHandleDycInfo {
   BOOL IsDycKindOf(const WCHAR* pClassName, const WCHAR* pBaseClassName) const;
   CQimbaObject* CreateDycObject(const WCHAR* pClassName) const;
 
+  // Walks every registered name (in the map's order) with its record.
+  MvPos GetStartPosition() const { return m_mapClassInfo.GetStartPosition(); }
+  void GetNextDycClass(MvPos& rPos, const WCHAR*& rClassName, CMvDycClassInfo*& rInfo) const {
+    m_mapClassInfo.GetNextAssoc(rPos, rClassName, rInfo);
+  }
+
  private:
   // The record of a name, created empty when the name is new; null without memory.
   CMvDycClassInfo* FindOrAddDycClass(const WCHAR* pClassName);

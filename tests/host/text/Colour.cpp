@@ -151,10 +151,11 @@ TEST(TextBackground, OpaqueFillsTheTextCellsFirst) {
         const bool bInCell = x >= cell.left && x < cell.right && y >= cell.top && y < cell.bottom;
         const uint32_t v = canvas.at(x, y);
         const uint8_t k = a[y * 256 + x];
-        if (bInCell)
+        if (bInCell) {
           ASSERT_EQ(expected(raw(crBk, nBits), crText, k, nBits), v) << x << "," << y;
-        else if (k == 0)
+        } else if (k == 0) {
           ASSERT_EQ(old[y * 256 + x], v) << x << "," << y;
+        }
       }
   }
 }

@@ -159,8 +159,12 @@ TEST(FontHeights, FollowWin32Signs) {
     TEXTMETRICW tm = {};
     ASSERT_TRUE(GetTextMetricsW(canvas.dc(), &tm));
     EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
-    if (c.nEm) EXPECT_EQ(c.nEm, tm.tmHeight - tm.tmInternalLeading);
-    if (c.nCell) EXPECT_EQ(c.nCell, tm.tmHeight);
+    if (c.nEm) {
+      EXPECT_EQ(c.nEm, tm.tmHeight - tm.tmInternalLeading);
+    }
+    if (c.nCell) {
+      EXPECT_EQ(c.nCell, tm.tmHeight);
+    }
     EXPECT_GT(tm.tmAveCharWidth, 0);
     EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
     SIZE size = {};
@@ -240,10 +244,11 @@ TEST(FontQuality, NonAntialiasedRendersOnlyFullPixels) {
           else if (v != white(nBits)) ++nPartial;
         }
       EXPECT_GT(nFull, 20);
-      if (nQuality == NONANTIALIASED_QUALITY)
+      if (nQuality == NONANTIALIASED_QUALITY) {
         EXPECT_EQ(0, nPartial);
-      else
+      } else {
         EXPECT_GT(nPartial, 20);
+      }
     }
   }
 }

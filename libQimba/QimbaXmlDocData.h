@@ -1,0 +1,49 @@
+// The private record of CQimbaXmlDoc, shared with CQimbaXmlElem's editing code.
+#pragma once
+
+#include <windows.h>
+
+#include "QimbaXmlElem.h"
+#include "QimbaXmlPool.h"
+#include "inner/QimbaHTList.h"
+
+#define XML_MAX_STACK 32
+
+struct CQimbaXmlStackEntry {
+  CQimbaXmlElem* pElem;
+  WCHAR* pTagName;
+};
+
+class CQimbaXmlDocData {
+ public:
+  CQimbaXmlDocData();
+
+  CQimbaXmlElem* m_pRootElem;
+  WCHAR* m_pMemXmlStr;  // owned, zero-terminated
+  int m_nMemXmlStr;     // code units, terminator included
+  BOOL m_bLoaded;
+  WCHAR m_strPath[MAX_PATH];
+  BOOL m_bKeepComment;
+  // Open elements while parsing, elements still to close while saving.
+  CQimbaXmlStackEntry m_Stack[XML_MAX_STACK];
+  int m_nStack;
+  // Every item of the document in the order of its start tag.
+  CQimbaHTList m_AccessList;
+  // Length of the text in m_pMemXmlStr up to its first terminator.
+  size_t m_nTextLen;
+  // End of the text while a parse runs.
+  WCHAR* m_pParseEnd;
+  CQimbaXmlPool m_ElemPool;
+  CQimbaXmlPool m_AttrPool;
+
+  BOOL IsInText(const WCHAR* p) const {
+    UINT_PTR nAddr = reinterpret_cast<UINT_PTR>(p);
+    UINT_PTR nBegin = reinterpret_cast<UINT_PTR>(m_pMemXmlStr);
+    return NULL != m_pMemXmlStr && nAddr >= nBegin &&
+           nAddr < reinterpret_cast<UINT_PTR>(m_pMemXmlStr + m_nMemXmlStr);
+  }
+  // Frees a string unless it lies in the text buffer.
+  void FreeString(WCHAR* p) const {
+    if (NULL != p && !IsInText(p)) delete[] p;
+  }
+};
