@@ -3,8 +3,10 @@
 #include <new>
 
 #include "inner/MVBmpData.h"
+#include "inner/MVGlobalData.h"
 #include "inner/MVHandleDycInfo.h"
 #include "inner/MVIgnoreMsg.h"
+#include "inner/MVPackedFileMgr.h"
 #include "inner/MVWriteLogFile.h"
 
 namespace {
@@ -48,11 +50,11 @@ void CMvGVar::CreateServices() {
   Construct<CMvWriteLogFile, &CMvGVar::m_pCMvWriteLogFile>();
   Construct<CMvHandleDycInfo, &CMvGVar::m_pCMvHandleDycInfo>();
   // 2: CMvLanguage, language table.
-  // 3: CMvGlobalData, settings.
+  Construct<CMvGlobalData, &CMvGVar::m_pCMvGlobalData>();
   Construct<CMvIgnoreMsg, &CMvGVar::m_pCMvIgnoreMsg>();
   // 5: the empty bitmap block; it has no destructor and is never freed.
   Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>();
-  // 6: CMvPackedFileMgr, open resource packs.
+  Construct<CMvPackedFileMgr, &CMvGVar::m_pCMvPackedFileMgr>();
   // 7: CMvWndClassHelper, window class and window map.
   // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.
 }

@@ -1,7 +1,10 @@
 #include "inner/MVReadFile.h"
 
 #include "inner/MVDebug.h"
+#include "inner/MVGVar.h"
 #include "inner/MVLog.h"
+#include "inner/MVPackedFile.h"
+#include "inner/MVPackedFileMgr.h"
 
 namespace {
 
@@ -37,14 +40,14 @@ BYTE* ReadPlainFile(const WCHAR* pFilePath, DWORD* lpFileSize) {
   return pBuffer;
 }
 
-// Reads one item of a resource pack. This is where the pack manager serves
-// the item; until packs can be read every item is missing.
+// Reads one item of a resource pack through the pack manager. The pack is
+// known by its lower-cased path but opened under the spelling given, since
+// the host's file system tells letter cases apart.
 BYTE* ReadPackedItem(const WCHAR* pPackPath, const WCHAR* pItemPath, DWORD* lpFileSize,
                      const WCHAR* pPassword) {
-  (void)pPassword;
-  *lpFileSize = 0;
-  MvWriteLogW(MV_LOG_ERROR, TEXT("Can not find the item %s in %s"), pItemPath, pPackPath);
-  return NULL;
+  CMvPackedFile* pPackedFile = MvGetGVar()->GetPackedFileMgr()->GetPackedFile(pPackPath);
+  if (NULL == pPackedFile) return NULL;
+  return pPackedFile->ReadItem(pItemPath, lpFileSize, pPassword);
 }
 
 }  // namespace
@@ -90,7 +93,9 @@ BYTE* QimbaReadFile(const WCHAR* pFilePath, DWORD* lpFileSize, const WCHAR* pPas
     return NULL;
   }
   pMarker[kPackMarkerLength] = 0;
-  _wcslwr(szPackPath);
+  WCHAR szLowerPackPath[MAX_PATH];
+  wcscpy(szLowerPackPath, szPackPath);
+  _wcslwr(szLowerPackPath);
   _wcslwr(pItemPath);
   for (WCHAR* p = pItemPath; 0 != *p; ++p) {
     if ('/' == *p) *p = '\\';
@@ -98,7 +103,7 @@ BYTE* QimbaReadFile(const WCHAR* pFilePath, DWORD* lpFileSize, const WCHAR* pPas
 
   DWORD dwPackAttributes = GetFileAttributesW(szPackPath);
   if (INVALID_FILE_ATTRIBUTES == dwPackAttributes || (dwPackAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("%s is not a valid packed file"), szPackPath);
+    MvWriteLogW(MV_LOG_ERROR, TEXT("%s is not a valid packed file"), szLowerPackPath);
     return NULL;
   }
   return ReadPackedItem(szPackPath, pItemPath, lpFileSize, pPassword);
