@@ -131,12 +131,12 @@ void BM_Xwd_800x480x24(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_Capture_480x272x16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Limit_480x272x16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Capture_800x480x32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Limit_800x480x32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Capture_X11_800x480x32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Xwd_800x480x24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Capture_480x272x16)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Limit_480x272x16)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Capture_800x480x32)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Limit_800x480x32)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Capture_X11_800x480x32)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Xwd_800x480x24)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
