@@ -2,8 +2,11 @@
 
 #include <new>
 
+#include "inner/MVBmpData.h"
+#include "inner/MVGlobalData.h"
 #include "inner/MVHandleDycInfo.h"
 #include "inner/MVIgnoreMsg.h"
+#include "inner/MVPackedFileMgr.h"
 #include "inner/MVWriteLogFile.h"
 
 namespace {
@@ -47,11 +50,15 @@ void CMvGVar::CreateServices() {
   Construct<CMvWriteLogFile, &CMvGVar::m_pCMvWriteLogFile>();
   Construct<CMvHandleDycInfo, &CMvGVar::m_pCMvHandleDycInfo>();
   // 2: CMvLanguage, language table.
-  // 3: CMvGlobalData, settings.
+  Construct<CMvGlobalData, &CMvGVar::m_pCMvGlobalData>();
   Construct<CMvIgnoreMsg, &CMvGVar::m_pCMvIgnoreMsg>();
-  // 5: CInitMvBitmapData, the empty bitmap block; it has no destructor:
-  //    Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>().
-  // 6: CMvPackedFileMgr, open resource packs.
+  {
+    // 5: the empty bitmap block. It has no destructor and is never freed, so it
+    // does not join the exit list.
+    alignas(CInitMvBitmapData) static unsigned char s_abBitmapData[sizeof(CInitMvBitmapData)];
+    m_pCInitMvBitmapData = new (s_abBitmapData) CInitMvBitmapData;
+  }
+  Construct<CMvPackedFileMgr, &CMvGVar::m_pCMvPackedFileMgr>();
   // 7: CMvWndClassHelper, window class and window map.
   // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.
 }

@@ -55,6 +55,14 @@ BOOL DeleteFileW(LPCWSTR lpFileName);
 DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
 
+// Libraries. The host's libraries are built in (see host/kernel/modules.cpp);
+// exports are found by ordinal, given as MAKEINTRESOURCEW(ordinal).
+typedef INT_PTR (*FARPROC)();
+#define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
+HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
+BOOL FreeLibrary(HMODULE hLibModule);
+FARPROC GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName);
+
 // Time. GetTickCount follows the manual test clock while it is switched on.
 #define INFINITE 0xFFFFFFFFu
 DWORD GetTickCount(void);

@@ -1,0 +1,548 @@
+#include "QimbaGenericBitmap.h"
+
+#include "inner/MVBmpOps.h"
+#include "inner/MVConvenientDC.h"
+#include "inner/MVDebug.h"
+#include "inner/MVGeometry.h"
+#include "inner/MVLog.h"
+#include "inner/MVRect.h"
+
+namespace {
+const char* const kName = "CQimbaGenericBitmap";
+}
+
+CQimbaGenericBitmap::CQimbaGenericBitmap()
+    : m_pMvBmp(new (std::nothrow) CMvBmp), m_crTrans(QIMBA_INVALID_TRANS_COLOR), m_bPerPixelAlpha(FALSE), m_nConstantAlpha(-1) {
+  if (m_pMvBmp == NULL)
+    MvWriteLogA(MV_LOG_ERROR, "%s(),new fail,sizeof(CMvBmp)=%u", kName, (unsigned)sizeof(CMvBmp));
+}
+
+CQimbaGenericBitmap::~CQimbaGenericBitmap() { delete m_pMvBmp; }
+
+void CQimbaGenericBitmap::Empty() {
+  m_crTrans = QIMBA_INVALID_TRANS_COLOR;
+  m_bPerPixelAlpha = FALSE;
+  m_nConstantAlpha = -1;
+  m_pMvBmp->Release();
+}
+
+BOOL CQimbaGenericBitmap::IsLoaded() const { return GetData()->hBitmap != NULL; }
+
+MvBmpData* CQimbaGenericBitmap::GetData() const {
+  MV_ASSERT(0 != m_pMvBmp);
+  MV_ASSERT(0 != m_pMvBmp->m_pData);
+  return m_pMvBmp->m_pData;
+}
+
+const BITMAP* CQimbaGenericBitmap::GetBitMapInfo() const {
+  if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetBitMapInfo, IsLoaded() return FALSE", kName);
+  return &GetData()->bmInfo;
+}
+
+int CQimbaGenericBitmap::GetWidth() const {
+  if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetWidth, IsLoaded() return FALSE", kName);
+  return GetData()->bmInfo.bmWidth;
+}
+
+int CQimbaGenericBitmap::GetHeight() const {
+  if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetHeight, IsLoaded() return FALSE", kName);
+  return GetData()->bmInfo.bmHeight;
+}
+
+int CQimbaGenericBitmap::GetBitsPixel() const {
+  if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetBitsPixel, IsLoaded() return FALSE", kName);
+  return GetData()->bmInfo.bmBitsPixel;
+}
+
+int CQimbaGenericBitmap::GetRowLength() const {
+  if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetRowLength, IsLoaded() return FALSE", kName);
+  const BITMAP& bm = GetData()->bmInfo;
+  return ((bm.bmBitsPixel * bm.bmWidth + 31) >> 5) << 2;
+}
+
+int CQimbaGenericBitmap::GetTotalSize() const {
+  if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetTotalSize, IsLoaded() return FALSE", kName);
+  const BITMAP& bm = GetData()->bmInfo;
+  return (((bm.bmBitsPixel * bm.bmWidth + 31) >> 5) << 2) * bm.bmHeight;
+}
+
+BOOL CQimbaGenericBitmap::GetTransColor(COLORREF* pcrTrans) const {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::GetTransColor, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (pcrTrans != NULL) *pcrTrans = m_crTrans;
+  return m_crTrans != QIMBA_INVALID_TRANS_COLOR;
+}
+
+BOOL CQimbaGenericBitmap::GetConstantAlpha(int* pnAlpha) const {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::GetConstantAlpha, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (pnAlpha != NULL) *pnAlpha = m_nConstantAlpha;
+  return m_nConstantAlpha != -1;
+}
+
+BOOL CQimbaGenericBitmap::SetTransColor(BOOL bSet, COLORREF crTrans) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::SetTransColor, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (bSet) {
+    if (!MV_CHECK(QIMBA_INVALID_TRANS_COLOR != crTrans)) return FALSE;
+    m_crTrans = crTrans;
+  } else {
+    m_crTrans = QIMBA_INVALID_TRANS_COLOR;
+  }
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::SetConstantAlpha(BOOL bSet, int nAlpha) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::SetConstantAlpha, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (bSet) {
+    if (!MV_CHECK(((nAlpha > 0) && (nAlpha <= 255)))) return FALSE;
+    m_nConstantAlpha = nAlpha;
+  } else {
+    m_nConstantAlpha = -1;
+  }
+  return TRUE;
+}
+
+HBITMAP CQimbaGenericBitmap::GetHBitmap(LPBYTE* ppBits) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::GetHBitmap, IsLoaded() return FALSE", kName);
+    return NULL;
+  }
+  m_pMvBmp->LockData();
+  if (ppBits != NULL) *ppBits = GetData()->pBmpBits;
+  return GetData()->hBitmap;
+}
+
+BOOL CQimbaGenericBitmap::Lock() {
+  MV_ASSERT(IsLoaded());
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::Lock, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  m_pMvBmp->LockData();
+  return TRUE;
+}
+
+void CQimbaGenericBitmap::UnLock() {
+  if (IsLock() && GetData() != qimba::GetBmpDataNil()) m_pMvBmp->UnlockData();
+}
+
+BOOL CQimbaGenericBitmap::IsLock() const { return m_pMvBmp->IsDataLocked(); }
+
+// ---- copies ----------------------------------------------------------------
+
+void CQimbaGenericBitmap::CopyAttributes(const CQimbaGenericBitmap& bmpSrc) {
+  m_crTrans = bmpSrc.m_crTrans;
+  m_bPerPixelAlpha = bmpSrc.m_bPerPixelAlpha;
+  m_nConstantAlpha = bmpSrc.m_nConstantAlpha;
+}
+
+BOOL CQimbaGenericBitmap::ShareOnConstruct(const CQimbaGenericBitmap& bmpSrc) {
+  MvBmpData* pSrcData = bmpSrc.GetData();
+  MV_ASSERT(0 != pSrcData->nRefs);
+  CopyAttributes(bmpSrc);
+  if (pSrcData->nRefs < 1) return FALSE;
+  MV_ASSERT(qimba::GetBmpDataNil() != pSrcData);
+  m_pMvBmp->m_pData = pSrcData;
+  InterlockedIncrement(&pSrcData->nRefs);
+  return TRUE;
+}
+
+void CQimbaGenericBitmap::AssignFrom(const CQimbaGenericBitmap& bmpSrc) {
+  if (&bmpSrc == this) return;
+  CopyAttributes(bmpSrc);
+  MvBmpData* pSrcData = bmpSrc.GetData();
+  MvBmpData* pMyData = GetData();
+  if (pSrcData == pMyData) return;
+  const BOOL bMineLocked = pMyData->nRefs == -1 && pMyData != qimba::GetBmpDataNil();
+  if (bMineLocked || pSrcData->nRefs == -1) {
+    m_pMvBmp->CopyFromData(pSrcData);
+    return;
+  }
+  m_pMvBmp->Release();
+  MV_ASSERT(qimba::GetBmpDataNil() != pSrcData);
+  m_pMvBmp->m_pData = pSrcData;
+  InterlockedIncrement(&pSrcData->nRefs);
+}
+
+// ---- drawing between bitmaps -------------------------------------------------
+
+namespace {
+
+// Selects the source and the destination into two screen-compatible memory
+// contexts for one platform blit, and selects the old objects back.
+template <class Blit>
+BOOL BlitBetween(HBITMAP hDst, HBITMAP hSrc, Blit blit) {
+  CMvConvenientDC dcSrc(NULL), dcDst(NULL);
+  HGDIOBJ hOldSrc = SelectObject(dcSrc, hSrc);
+  HGDIOBJ hOldDst = SelectObject(dcDst, hDst);
+  const BOOL bResult = blit((HDC)dcDst, (HDC)dcSrc);
+  SelectObject(dcSrc, hOldSrc);
+  SelectObject(dcDst, hOldDst);
+  return bResult;
+}
+
+}  // namespace
+
+BOOL CQimbaGenericBitmap::BitBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
+                                 DWORD dwRop) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::BitBlt(pSrcBmp),IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (pSrcBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::BitBlt(pSrcBmp), pSrcBmp is NULL", kName);
+    return FALSE;
+  }
+  if (!pSrcBmp->IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::BitBlt(pSrcBmp), pSrcBmp->IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  const BOOL bResult = BlitBetween(GetData()->hBitmap, pSrcBmp->GetData()->hBitmap, [&](HDC hDst, HDC hSrc) {
+    return ::BitBlt(hDst, x, y, cx, cy, hSrc, xSrc, ySrc, dwRop);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::BitBlt(pSrcBmp),call ::BitBlt failed, GetLastError is %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::StretchBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
+                                     int cxSrc, int cySrc, DWORD dwRop) {
+  if (cx == cxSrc && cy == cySrc) return BitBlt(x, y, cx, cy, pSrcBmp, xSrc, ySrc, dwRop);
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::StretchBlt(pSrcBmp), IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (pSrcBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::StretchBlt(pSrcBmp), pSrcBmp is NULL", kName);
+    return FALSE;
+  }
+  if (!pSrcBmp->IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::StretchBlt(pSrcBmp), pSrcBmp->IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  const BOOL bResult = BlitBetween(GetData()->hBitmap, pSrcBmp->GetData()->hBitmap, [&](HDC hDst, HDC hSrc) {
+    return ::StretchBlt(hDst, x, y, cx, cy, hSrc, xSrc, ySrc, cxSrc, cySrc, dwRop);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::StretchBlt(pSrcBmp),call ::StretchBlt failed, GetLastError is %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::TransBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
+                                   int cxSrc, int cySrc, COLORREF crTrans) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::TransBlt(pSrcBmp), IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (pSrcBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::TransBlt(pSrcBmp), pSrcBmp is NULL", kName);
+    return FALSE;
+  }
+  if (!pSrcBmp->IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::TransBlt(pSrcBmp), pSrcBmp->IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  const BOOL bResult = BlitBetween(GetData()->hBitmap, pSrcBmp->GetData()->hBitmap, [&](HDC hDst, HDC hSrc) {
+    return ::TransparentImage(hDst, x, y, cx, cy, (HANDLE)hSrc, xSrc, ySrc, cxSrc, cySrc, crTrans);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::TransBlt(pSrcBmp),call ::TransparentBlt failed, GetLastError: %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::BitBlt(int x, int y, int cx, int cy, HBITMAP hSrcBmp, int xSrc, int ySrc, DWORD dwRop) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::BitBlt(hSrcBmp),IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (hSrcBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::BitBlt(hSrcBmp),hSrcBmp is NULL", kName);
+    return FALSE;
+  }
+  BITMAP bm;
+  if (GetObjectW(hSrcBmp, sizeof(BITMAP), &bm) == 0) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::BitBlt(hSrcBmp),::GetObject(hSrcBmp) return 0", kName);
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  const BOOL bResult = BlitBetween(GetData()->hBitmap, hSrcBmp, [&](HDC hDst, HDC hSrc) {
+    return ::BitBlt(hDst, x, y, cx, cy, hSrc, xSrc, ySrc, dwRop);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::BitBlt(hSrcBmp),call ::BitBlt failed,GetLastError is %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::StretchBlt(int x, int y, int cx, int cy, HBITMAP hSrcBmp, int xSrc, int ySrc, int cxSrc,
+                                     int cySrc, DWORD dwRop) {
+  if (cx == cxSrc && cy == cySrc) return BitBlt(x, y, cx, cy, hSrcBmp, xSrc, ySrc, dwRop);
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::StretchBlt(hSrcBmp), IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (hSrcBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::StretchBlt(hSrcBmp), hSrcBmp is NULL", kName);
+    return FALSE;
+  }
+  BITMAP bm;
+  if (GetObjectW(hSrcBmp, sizeof(BITMAP), &bm) == 0) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::StretchBlt(hSrcBmp), ::GetObject(hSrcBmp) return 0", kName);
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  const BOOL bResult = BlitBetween(GetData()->hBitmap, hSrcBmp, [&](HDC hDst, HDC hSrc) {
+    return ::StretchBlt(hDst, x, y, cx, cy, hSrc, xSrc, ySrc, cxSrc, cySrc, dwRop);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::StretchBlt(hSrcBmp),call ::StretchBlt failed, GetLastError is %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::TransBlt(int x, int y, int cx, int cy, HBITMAP hSrcBmp, int xSrc, int ySrc, int cxSrc,
+                                   int cySrc, COLORREF crTrans) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::TransBlt(hSrcBmp), IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (hSrcBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::TransBlt(hSrcBmp), hSrcBmp is NULL", kName);
+    return FALSE;
+  }
+  BITMAP bm;
+  if (GetObjectW(hSrcBmp, sizeof(BITMAP), &bm) == 0) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::TransBlt(hSrcBmp), ::GetObject(hSrcBmp) return 0", kName);
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  const BOOL bResult = BlitBetween(GetData()->hBitmap, hSrcBmp, [&](HDC hDst, HDC hSrc) {
+    return ::TransparentImage(hDst, x, y, cx, cy, (HANDLE)hSrc, xSrc, ySrc, cxSrc, cySrc, crTrans);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::TransBlt(hSrcBmp),call ::TransparentBlt failed, GetLastError: %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+// ---- drawing onto a device context ---------------------------------------------
+
+namespace {
+
+template <class Blit>
+BOOL BlitOnto(HDC dcDst, HBITMAP hSrc, Blit blit) {
+  CMvConvenientDC dcSrc(dcDst);
+  HGDIOBJ hOld = SelectObject(dcSrc, hSrc);
+  const BOOL bResult = blit((HDC)dcSrc);
+  SelectObject(dcSrc, hOld);
+  return bResult;
+}
+
+}  // namespace
+
+BOOL CQimbaGenericBitmap::BltToDc(HDC dcDst, int x, int y, int cx, int cy, int xSrc, int ySrc, DWORD dwRop) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::BltToDc, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (!MV_CHECK(NULL != dcDst)) return FALSE;
+  const BOOL bResult = BlitOnto(dcDst, GetData()->hBitmap, [&](HDC hSrc) {
+    return ::BitBlt(dcDst, x, y, cx, cy, hSrc, xSrc, ySrc, dwRop);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::BltToDc,call ::BitBlt failed, GetLastError is %d", kName, (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::StretchToDc(HDC dcDst, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc,
+                                      int cySrc, DWORD dwRop) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::StretchToDc, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (!MV_CHECK(NULL != dcDst)) return FALSE;
+  const BOOL bResult = BlitOnto(dcDst, GetData()->hBitmap, [&](HDC hSrc) {
+    return ::StretchBlt(dcDst, x, y, cx, cy, hSrc, xSrc, ySrc, cxSrc, cySrc, dwRop);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::StretchToDc,call ::StretchBlt failed, GetLastError is %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::TransToDc(HDC dcDst, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc,
+                                    int cySrc, COLORREF crTrans) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::TransToDc, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (!MV_CHECK(NULL != dcDst)) return FALSE;
+  const BOOL bResult = BlitOnto(dcDst, GetData()->hBitmap, [&](HDC hSrc) {
+    return ::TransparentImage(dcDst, x, y, cx, cy, (HANDLE)hSrc, xSrc, ySrc, cxSrc, cySrc, crTrans);
+  });
+  MV_ASSERT(bResult);
+  if (!bResult)
+    MvWriteLogA(MV_LOG_WARNING, "%s::TransToDc,call ::TransparentBlt failed, GetLastError is %d", kName,
+                (int)GetLastError());
+  return bResult;
+}
+
+BOOL CQimbaGenericBitmap::FillColor(COLORREF crColor, const RECT* pRect) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::FillColor, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  HBRUSH hBr = CreateSolidBrush(crColor);
+  MV_ASSERT(0 != hBr);
+  if (hBr == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::FillColor, call ::CreateSolidBrush failed, GetLastError is:%d", kName,
+                (int)GetLastError());
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  BOOL bResult = FALSE;
+  {
+    CMvConvenientDC dc(NULL);
+    HGDIOBJ hOld = SelectObject(dc, GetData()->hBitmap);
+    RECT rc;
+    BOOL bRect = TRUE;
+    if (pRect == NULL) {
+      bRect = SetRect(&rc, 0, 0, GetWidth(), GetHeight());
+      if (!bRect)
+        MvWriteLogA(MV_LOG_ERROR, "%s::FillColor, call ::SetRect failed, GetLastError is %d", kName,
+                    (int)GetLastError());
+    } else {
+      rc = *pRect;
+    }
+    if (bRect) {
+      bResult = FillRect(dc, &rc, hBr) != 0;
+      if (!bResult)
+        MvWriteLogA(MV_LOG_ERROR, "%s::FillColor, call ::FillRect failed, GetLastError is %d", kName,
+                    (int)GetLastError());
+    }
+    SelectObject(dc, hOld);
+  }
+  DeleteObject(hBr);
+  return bResult;
+}
+
+// ---- pixel operations ---------------------------------------------------------
+
+BOOL CQimbaGenericBitmap::AlphaBlend(int, int, int, int, CQimbaGenericBitmap* pSrcBmp, int, int,
+                                     BLENDFUNCTION blendFunction) {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::AlphaBlend, IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (pSrcBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::AlphaBlend, pSrcBmp is NULL", kName);
+    return FALSE;
+  }
+  if (!pSrcBmp->IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::AlphaBlend, pSrcBmp->IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (blendFunction.AlphaFormat == AC_SRC_ALPHA && !pSrcBmp->HasPerPixelAlpha()) {
+    MvWriteLogA(MV_LOG_ERROR,
+                "%s::AlphaBlend, Invalid argument:use AC_SRC_ALPHA but pSrcBmp->HasPerPixelAlpha() return FALSE",
+                kName);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::BlendFrom(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
+                                    BLENDFUNCTION blendFunction) {
+  const BOOL bPerPixel = blendFunction.AlphaFormat == AC_SRC_ALPHA;
+  MvBmpData* pSrcData = pSrcBmp->GetData();
+  if (bPerPixel && pSrcData->bmInfo.bmBitsPixel == 16) {
+    MV_ASSERT(0 != pSrcBmp->GetData()->pAlphaBits);
+    if (pSrcData->pAlphaBits == NULL) return FALSE;
+  }
+  CMvRect rcFinalDst, rcFinalSrc;
+  const CMvRect rcDstClip(0, 0, GetWidth(), GetHeight());
+  const CMvRect rcSrcClip(0, 0, pSrcBmp->GetWidth(), pSrcBmp->GetHeight());
+  if (cx <= 0 || cy <= 0) return TRUE;
+  // Far-off rectangles are cut to what 32 bits hold; the clipping drops them.
+  const LONGLONG nMax = 0x3FFFFFFF;
+  if ((LONGLONG)x + cx > nMax || (LONGLONG)y + cy > nMax || (LONGLONG)xSrc + cx > nMax ||
+      (LONGLONG)ySrc + cy > nMax)
+    return TRUE;
+  const CMvRect rcDst(x, y, x + cx, y + cy), rcSrc(xSrc, ySrc, xSrc + cx, ySrc + cy);
+  if (!CalcBitBltRects(rcFinalDst, rcFinalSrc, rcDstClip, rcSrcClip, rcDst, rcSrc)) return TRUE;
+  if (rcFinalDst.Width() <= 0 || rcFinalDst.Height() <= 0) return TRUE;
+  // Fork first: the source may share this block.
+  m_pMvBmp->PrepareWrite();
+  qimba::MvBlendBlocks(GetData(), rcFinalDst, pSrcBmp->GetData(), rcFinalSrc, bPerPixel,
+                       blendFunction.SourceConstantAlpha);
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::MixColorBlock(int x, int y, int cx, int cy, COLORREF crColor, int nAlpha) {
+  RECT rc = {0, 0, 0, 0};
+  const RECT rcBitmap = {0, 0, GetWidth(), GetHeight()};
+  if (cx <= 0 || cy <= 0) return TRUE;
+  const RECT rcMix = {x, y, CMvRect::Saturate((LONGLONG)x + cx), CMvRect::Saturate((LONGLONG)y + cy)};
+  if (!IntersectRect(&rc, &rcMix, &rcBitmap)) return TRUE;
+  m_pMvBmp->PrepareWrite();
+  qimba::MvMixColorBlock(GetData(), rc, crColor, nAlpha);
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::RotateInto(int eAngle, CQimbaGenericBitmap* pRotatedBmp, const char* pClassName) {
+  const int W = GetWidth(), H = GetHeight();
+  const BOOL bCreated = eAngle == 2 ? pRotatedBmp->CreateDIB(W, H) : pRotatedBmp->CreateDIB(H, W);
+  if (!bCreated) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate,call pRotatedBmp->CreateDIB fail", pClassName);
+    return FALSE;
+  }
+  qimba::MvRotateBlock(pRotatedBmp->GetData(), GetData(), eAngle);
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::SetHSLOffsetHue(int nOffsetHue) {
+  if (!MV_CHECK(nOffsetHue >= -180)) return FALSE;
+  if (!MV_CHECK(nOffsetHue <= 180)) return FALSE;
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::SetHSLOffsetHue,IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  if (nOffsetHue == 0) return TRUE;
+  m_pMvBmp->PrepareWrite();
+  qimba::MvShiftHueBlock(GetData(), nOffsetHue);
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::SetGray() {
+  if (!IsLoaded()) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::SetGray,IsLoaded() return FALSE", kName);
+    return FALSE;
+  }
+  m_pMvBmp->PrepareWrite();
+  qimba::MvSetGrayBlock(GetData());
+  return TRUE;
+}

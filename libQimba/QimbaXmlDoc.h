@@ -1,0 +1,68 @@
+// A UTF-16 XML document: parsed in place from a file or a string into a tree of
+// elements, edited, and written back. Strict and small: no entities, no CDATA,
+// no text content, at most 32 levels, "#include_xml" lines spliced before parsing.
+#pragma once
+
+#include <windows.h>
+
+class CQimbaXmlElem;
+class CQimbaXmlDocData;
+
+class CQimbaXmlDoc {
+ public:
+  CQimbaXmlDoc();
+  virtual ~CQimbaXmlDoc();
+  CQimbaXmlDoc(const CQimbaXmlDoc&) = delete;
+  CQimbaXmlDoc& operator=(const CQimbaXmlDoc&) = delete;
+
+  BOOL LoadXmlFile(const WCHAR* pFilePath, BOOL bKeepComment = FALSE);
+  BOOL LoadXmlStr(const WCHAR* pXmlStr, BOOL bKeepComment = FALSE);
+  void Clean();
+  BOOL IsLoaded() const;
+  // Path of the loaded file; empty when the document did not come from a file.
+  const WCHAR* GetPath() const;
+
+  CQimbaXmlElem* GetRootElem() const;
+  CQimbaXmlElem* CreateRootElem(const WCHAR* pStrRootTag);
+  BOOL AddXmlDeclaration();
+  // First item of the document (element, comment or declaration), or null.
+  CQimbaXmlElem* GetFirstItem() const;
+  CQimbaXmlElem* GetNextItem(CQimbaXmlElem* pItem) const;
+
+  BOOL SaveXmlFile(const WCHAR* pFilePath);
+  BOOL Save();
+  // The new string is the caller's (delete[]).
+  BOOL SaveToString(WCHAR** pNewXmlString);
+  BOOL SaveElemToString(WCHAR** pNewXmlString, CQimbaXmlElem* pXmlElem);
+  // Code units of SaveToString's text, terminator included; 0 when it cannot be written.
+  int GetSaveLength();
+
+  void DeleteElem(CQimbaXmlElem* pDelElem);
+
+ private:
+  friend class CQimbaXmlElem;
+
+  CQimbaXmlDocData* GetData() const;
+  void CleanElems();
+  void FreeText();
+  BOOL ExpandIncludes();
+  BOOL ReadIncludeFile(const WCHAR* pIncludeFilePath, WCHAR** ppFileBuf, DWORD* nBufLen);
+  void TrimTail();
+  BOOL ParseXml(WCHAR* pStrXml);
+  BOOL ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext);
+  // *pbReported tells whether a failure already logged a code of its own.
+  CQimbaXmlElem* HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStrTagContent, BOOL bHasContent,
+                                     BOOL* pbReported);
+  void ReportSyntaxError(const char* pFunction, const char* pCode);
+  template <class SINK>
+  BOOL WalkSave(CQimbaXmlElem* pStart, SINK& sink);
+  BOOL CountSave(CQimbaXmlElem* pStart, int* pnLength);
+  void DeleteItem(CQimbaXmlElem* pItem);
+
+  // Strings of elements and attributes either lie in the text buffer or are
+  // heap copies; only the copies are freed.
+  BOOL IsInText(const WCHAR* p) const;
+  void FreeString(WCHAR* p) const;
+
+  CQimbaXmlDocData* m_pData;
+};

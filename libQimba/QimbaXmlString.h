@@ -1,0 +1,9 @@
+// Heap copies of names, values and texts made by the document's editing
+// operations (array allocation: delete[] frees them).
+#pragma once
+
+#include <windows.h>
+
+// Each returns null when the memory cannot be allocated.
+WCHAR* MvXmlAllocString(size_t nCodeUnits);
+WCHAR* MvXmlCopyString(const WCHAR* pString);

@@ -1,0 +1,268 @@
+// Every kernel set against the reference kernels on random images of odd sizes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "inner/MVPixelOps.h"
+
+using namespace qimba;
+
+namespace {
+
+struct KernelCase {
+  int nBitsPixel;
+  MvKernelSet eSet;
+};
+
+std::vector<const MvPixelKernels*> CandidateSets(int nBitsPixel) {
+  std::vector<const MvPixelKernels*> sets;
+  sets.push_back(MvGetPixelKernels(nBitsPixel, MV_KERNELS_PORTABLE));
+  sets.push_back(MvGetPixelKernels(nBitsPixel, MV_KERNELS_FAST));
+  if (nBitsPixel == 32 && MvGetSse2Kernels32() != NULL) sets.push_back(MvGetSse2Kernels32());
+  return sets;
+}
+
+// Random pixels of a depth: 32-bit words, or 565 words; alpha bytes 0..255.
+template <class Pixel>
+std::vector<Pixel> RandomPixels(std::mt19937& rng, size_t n) {
+  std::vector<Pixel> v(n);
+  for (auto& p : v) p = (Pixel)rng();
+  return v;
+}
+
+// Premultiplied 32-bit pixels: colour channels never above alpha.
+std::vector<DWORD> RandomPremultiplied(std::mt19937& rng, size_t n) {
+  std::vector<DWORD> v(n);
+  for (auto& p : v) {
+    const DWORD a = rng() & 0xFF;
+    const DWORD r = a ? rng() % (a + 1) : 0, g = a ? rng() % (a + 1) : 0, b = a ? rng() % (a + 1) : 0;
+    p = (a << 24) | (r << 16) | (g << 8) | b;
+  }
+  return v;
+}
+
+const int kSizes[] = {1, 3, 7, 13, 31, 33, 63, 101, 257};
+
+class PixelKernels : public ::testing::TestWithParam<int> {
+ protected:
+  int Bits() const { return GetParam(); }
+  const MvPixelKernels* Ref() const { return MvGetPixelKernels(Bits(), MV_KERNELS_REFERENCE); }
+  std::mt19937 m_rng{1234u + (unsigned)GetParam()};
+
+  // Bytes of one pixel buffer of n pixels at this depth, random.
+  std::vector<BYTE> Buffer(size_t n) {
+    std::vector<BYTE> v(n * (Bits() / 8));
+    for (auto& b : v) b = (BYTE)m_rng();
+    return v;
+  }
+};
+
+TEST_P(PixelKernels, ConstantBlendMatchesReferenceAtEveryAlpha) {
+  for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
+    for (int n : kSizes) {
+      const std::vector<BYTE> dst = Buffer(n), src = Buffer(n);
+      for (int a = 0; a <= 255; ++a) {
+        std::vector<BYTE> want = dst, got = dst;
+        Ref()->pfnBlendConst(want.data(), src.data(), n, a);
+        pSet->pfnBlendConst(got.data(), src.data(), n, a);
+        ASSERT_EQ(want, got) << pSet->pName << " n=" << n << " alpha=" << a;
+      }
+    }
+  }
+}
+
+TEST_P(PixelKernels, PerPixelBlendMatchesReference) {
+  for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
+    for (int n : kSizes) {
+      for (int nRound = 0; nRound < 4; ++nRound) {
+        const std::vector<BYTE> dst = Buffer(n);
+        std::vector<BYTE> src = Buffer(n);
+        if (Bits() == 32 && nRound % 2 == 0) {
+          std::vector<DWORD> pre = RandomPremultiplied(m_rng, n);
+          memcpy(src.data(), pre.data(), src.size());
+        }
+        // Alpha arrays on the 0..63 scale, and with values past it.
+        std::vector<BYTE> alpha(n);
+        for (auto& a : alpha) a = (BYTE)(nRound < 2 ? m_rng() % 64 : m_rng());
+        std::vector<BYTE> want = dst, got = dst;
+        Ref()->pfnBlendPerPixel(want.data(), src.data(), alpha.data(), n);
+        pSet->pfnBlendPerPixel(got.data(), src.data(), alpha.data(), n);
+        ASSERT_EQ(want, got) << pSet->pName << " n=" << n << " round=" << nRound;
+      }
+    }
+  }
+}
+
+TEST_P(PixelKernels, MixColorMatchesReferenceAtEveryAlpha) {
+  const COLORREF colours[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x123456, 0xFF00FF00, 0x000004};
+  for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
+    for (int n : {1, 5, 33}) {
+      const std::vector<BYTE> dst = Buffer(n);
+      for (COLORREF cr : colours) {
+        for (int a = 0; a <= 255; ++a) {
+          std::vector<BYTE> want = dst, got = dst;
+          Ref()->pfnMixColor(want.data(), n, cr, a);
+          pSet->pfnMixColor(got.data(), n, cr, a);
+          ASSERT_EQ(want, got) << pSet->pName << " n=" << n << " colour=" << cr << " alpha=" << a;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(PixelKernels, GreyPremultiplyAndHueMatchReference) {
+  for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
+    // 16385 and more pixels take the table path of the 16-bit hue shift.
+    for (int n : {1, 3, 17, 101, 16411}) {
+      const std::vector<BYTE> img = Buffer(n);
+      {
+        std::vector<BYTE> want = img, got = img;
+        Ref()->pfnSetGray(want.data(), n);
+        pSet->pfnSetGray(got.data(), n);
+        ASSERT_EQ(want, got) << pSet->pName << " grey n=" << n;
+      }
+      if (Bits() == 32) {
+        std::vector<BYTE> want = img, got = img;
+        Ref()->pfnPreMulAlpha(want.data(), n);
+        pSet->pfnPreMulAlpha(got.data(), n);
+        ASSERT_EQ(want, got) << pSet->pName << " premultiply n=" << n;
+      }
+      for (int h : {-180, -179, -121, -60, -1, 1, 45, 60, 119, 120, 179, 180}) {
+        std::vector<BYTE> want = img, got = img;
+        Ref()->pfnShiftHue(want.data(), n, h);
+        pSet->pfnShiftHue(got.data(), n, h);
+        ASSERT_EQ(want, got) << pSet->pName << " hue " << h << " n=" << n;
+      }
+    }
+  }
+}
+
+TEST_P(PixelKernels, RotationMatchesReference) {
+  const int nPixelBytes = Bits() / 8;
+  for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
+    for (int w : {1, 2, 5, 33, 70}) {
+      for (int h : {1, 3, 34, 65}) {
+        const int ss = w + 3;  // a stride wider than the image
+        const std::vector<BYTE> src = Buffer((size_t)ss * h);
+        for (int eAngle = 1; eAngle <= 3; ++eAngle) {
+          const int dw = eAngle == 2 ? w : h, dh = eAngle == 2 ? h : w, ds = dw + 1;
+          std::vector<BYTE> want((size_t)ds * dh * nPixelBytes, 0xAB), got = want;
+          Ref()->pfnRotate(want.data(), ds, src.data(), ss, w, h, eAngle);
+          pSet->pfnRotate(got.data(), ds, src.data(), ss, w, h, eAngle);
+          ASSERT_EQ(want, got) << pSet->pName << " " << w << "x" << h << " angle " << eAngle;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PixelKernels, ::testing::Values(16, 32));
+
+TEST(AlphaLevel, SortsAlphasIntoShiftLevels) {
+  const struct { int nAlpha, nLevel; } cases[] = {
+      {0, 0},   {8, 0},   {9, 5},   {55, 5},  {56, 1},  {72, 1},  {73, 5},  {119, 5}, {120, 2},
+      {136, 2}, {137, 5}, {183, 5}, {184, 3}, {200, 3}, {201, 5}, {246, 5}, {247, 4}, {255, 4}};
+  for (const auto& c : cases) EXPECT_EQ(c.nLevel, GetAlphaLevel(c.nAlpha)) << c.nAlpha;
+}
+
+TEST(ReferenceKernels, ConstantBlendValues) {
+  const MvPixelKernels* p32 = MvGetReferenceKernels32();
+  DWORD d = 0xFF000000, s = 0x00FFFFFF;
+  p32->pfnBlendConst(&d, &s, 1, 128);
+  EXPECT_EQ(0xFF7F7F7Fu, d);  // half of white on black, alpha byte kept
+  d = 0x11000000;
+  p32->pfnBlendConst(&d, &s, 1, 100);
+  EXPECT_EQ(0x11636363u, d);  // 255 * 100 >> 8 = 99
+  d = 0x00404040;
+  p32->pfnBlendConst(&d, &s, 1, 8);
+  EXPECT_EQ(0x00404040u, d);
+  p32->pfnBlendConst(&d, &s, 1, 9);
+  const DWORD c = (0x40 * 246 + 255 * 9) >> 8;
+  EXPECT_EQ((c << 16) | (c << 8) | c, d);
+
+  const MvPixelKernels* p16 = MvGetReferenceKernels565();
+  WORD w = 0x0000, ws = 0xFFFF;
+  p16->pfnBlendConst(&w, &ws, 1, 128);
+  EXPECT_EQ((15 << 11) | (31 << 5) | 15, w);
+  w = 0;
+  p16->pfnBlendConst(&w, &ws, 1, 100);  // (0 * 38 + 31 * 25) >> 6 = 12; green 63 * 25 >> 6 = 24
+  EXPECT_EQ((12 << 11) | (24 << 5) | 12, w);
+}
+
+TEST(ReferenceKernels, PerPixelBlendValues) {
+  const MvPixelKernels* p32 = MvGetReferenceKernels32();
+  DWORD d = 0x80FFFFFF, s = 0x00000000;
+  p32->pfnBlendPerPixel(&d, &s, NULL, 1);
+  EXPECT_EQ(0x80FEFEFEu, d);  // 255 * 255 >> 8
+  d = 0x00102030;
+  s = 0xFF405060;
+  p32->pfnBlendPerPixel(&d, &s, NULL, 1);
+  EXPECT_EQ(0x00405060u, d);
+
+  const MvPixelKernels* p16 = MvGetReferenceKernels565();
+  WORD w = 0x1234, ws = 0x4321;
+  BYTE a = 63;
+  p16->pfnBlendPerPixel(&w, &ws, &a, 1);
+  EXPECT_EQ(0x4321, w);
+  a = 0;
+  w = 0x1234;
+  p16->pfnBlendPerPixel(&w, &ws, &a, 1);
+  EXPECT_EQ(0x1234, w);
+  a = 32;  // white at half, premultiplied, onto white: 31 * 31 >> 6 = 15, + 15
+  w = 0xFFFF;
+  ws = (15 << 11) | (31 << 5) | 15;
+  p16->pfnBlendPerPixel(&w, &ws, &a, 1);
+  EXPECT_EQ((30 << 11) | (61 << 5) | 30, w);
+}
+
+TEST(ReferenceKernels, MixColorValues) {
+  DWORD d = 0x7F123456;
+  MvGetReferenceKernels32()->pfnMixColor(&d, 1, 0x0000FF, 255);
+  EXPECT_EQ(0x7FFF0000u, d);
+  WORD w = 0x1234;
+  MvGetReferenceKernels565()->pfnMixColor(&w, 1, 0x0000FF, 255);
+  EXPECT_EQ(0xF800, w);
+  // Black at a quarter on 16 bits keeps d - d / 4 of each channel.
+  w = (1 << 11) | (7 << 5) | 30;
+  MvGetReferenceKernels565()->pfnMixColor(&w, 1, 0x000000, 64);
+  EXPECT_EQ((1 << 11) | (6 << 5) | 23, w);
+  // Any other colour uses (3d + s) >> 2.
+  w = (1 << 11) | (7 << 5) | 30;
+  MvGetReferenceKernels565()->pfnMixColor(&w, 1, 0x000004, 64);
+  EXPECT_EQ((0 << 11) | (5 << 5) | 22, w);
+  d = 0x00FFFFFF;
+  MvGetReferenceKernels32()->pfnMixColor(&d, 1, 0, 64);
+  EXPECT_EQ(0x00BFBFBFu, d);
+}
+
+TEST(ReferenceKernels, GreyPremultiplyValues) {
+  DWORD d = 0x44FF0000;
+  MvGetReferenceKernels32()->pfnSetGray(&d, 1);
+  EXPECT_EQ(0x447F7F7Fu, d);
+  WORD w = 0xF800;  // red: P 62, Q 0, S 0 -> L 31
+  MvGetReferenceKernels565()->pfnSetGray(&w, 1);
+  EXPECT_EQ((15 << 11) | (31 << 5) | 15, w);
+  d = 0x80FF8040;
+  MvGetReferenceKernels32()->pfnPreMulAlpha(&d, 1);
+  EXPECT_EQ(0x807F4020u, d);
+}
+
+TEST(ReferenceKernels, RotateThreeByTwo) {
+  // Image rows top first: a b c / d e f; memory rows bottom first.
+  const DWORD src[] = {'d', 'e', 'f', 'a', 'b', 'c'};
+  DWORD dst[6] = {};
+  MvGetReferenceKernels32()->pfnRotate(dst, 2, src, 3, 3, 2, 1);
+  // Clockwise: d a / e b / f c (top first); memory rows bottom first.
+  const DWORD want1[] = {'f', 'c', 'e', 'b', 'd', 'a'};
+  EXPECT_EQ(0, memcmp(want1, dst, sizeof(dst)));
+  MvGetReferenceKernels32()->pfnRotate(dst, 3, src, 3, 3, 2, 2);
+  const DWORD want2[] = {'c', 'b', 'a', 'f', 'e', 'd'};
+  EXPECT_EQ(0, memcmp(want2, dst, sizeof(dst)));
+  MvGetReferenceKernels32()->pfnRotate(dst, 2, src, 3, 3, 2, 3);
+  // Counter-clockwise: c f / b e / a d (top first).
+  const DWORD want3[] = {'a', 'd', 'b', 'e', 'c', 'f'};
+  EXPECT_EQ(0, memcmp(want3, dst, sizeof(dst)));
+}
+
+}  // namespace

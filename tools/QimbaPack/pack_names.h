@@ -1,0 +1,19 @@
+// Item names: how a file below the packed directory is named in a pack, and
+// which names from a pack are safe to write below an output directory.
+#pragma once
+
+#include <string>
+
+namespace qpack {
+
+// The item name of a relative path with '/' separators: UTF-16, lower-cased
+// the way the framework lower-cases the paths it looks up, '\' separators.
+bool item_name_of(const std::string& relative_path, std::u16string& name, std::string& error);
+
+// A name from a pack as a relative path with '/' separators; false for names
+// that could leave the output directory (absolute, drive, "..") or are malformed.
+bool output_path_of(const std::u16string& name, std::string& relative_path);
+
+std::string to_utf8(const std::u16string& text);
+
+}  // namespace qpack

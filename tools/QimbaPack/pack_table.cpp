@@ -1,0 +1,241 @@
+#include "pack_table.h"
+
+#include <windows.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "inner/MVPackCipher.h"
+#include "inner/MVPackFormat.h"
+#include "pack_names.h"
+
+namespace qpack {
+
+namespace {
+
+struct file_closer {
+  void operator()(FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+using file_ptr = std::unique_ptr<FILE, file_closer>;
+
+bool read_at(FILE* file, uint64_t offset, void* buffer, size_t size) {
+  if (fseeko(file, (off_t)offset, SEEK_SET) != 0) return false;
+  return std::fread(buffer, 1, size, file) == size;
+}
+
+bool file_size_of(FILE* file, uint64_t& size) {
+  if (fseeko(file, 0, SEEK_END) != 0) return false;
+  off_t end = ftello(file);
+  if (end < 0) return false;
+  size = (uint64_t)end;
+  return true;
+}
+
+uint32_t fresh_stamp() {
+  std::random_device device;
+  uint32_t stamp = 0;
+  while (stamp == 0) stamp = device();
+  return stamp;
+}
+
+}  // namespace
+
+bool read_pack_table(const std::string& pack_path, const std::u16string& password,
+                     pack_table& table, std::string& error) {
+  table = pack_table();
+  file_ptr file(std::fopen(pack_path.c_str(), "rb"));
+  uint64_t file_size = 0;
+  if (!file || !file_size_of(file.get(), file_size)) {
+    error = "cannot read " + pack_path;
+    return false;
+  }
+  BYTE header[MV_PACK_CLEAR_HEADER_SIZE];
+  if (!read_at(file.get(), 0, header, sizeof(header))) {
+    error = pack_path + " is not a pack: shorter than its header";
+    return false;
+  }
+  uint32_t head_size = MvReadPackDword(header + 4);
+  table.stamp = MvReadPackDword(header + 8);
+  if (head_size < MV_PACK_CLEAR_HEADER_SIZE + MV_PACK_HEAD_FIXED_SIZE ||
+      (head_size - MV_PACK_CLEAR_HEADER_SIZE) % 4 != 0 || head_size > file_size) {
+    error = pack_path + " is not a pack: bad head size " + std::to_string(head_size);
+    return false;
+  }
+  std::vector<BYTE> head(head_size - MV_PACK_CLEAR_HEADER_SIZE);
+  if (!read_at(file.get(), MV_PACK_CLEAR_HEADER_SIZE, head.data(), head.size())) {
+    error = "cannot read the head of " + pack_path;
+    return false;
+  }
+  MvDecryptPackBuffer(head.data(), (DWORD)head.size(), MvGetPackKey(password.c_str()));
+  if (MvReadPackDword(head.data() + MV_PACK_HEAD_STAMP) != table.stamp) {
+    error = "wrong password for " + pack_path + " (or it is damaged)";
+    return false;
+  }
+
+  auto unit_at = [&](size_t pos) { return (char16_t)(head[pos] | (head[pos + 1] << 8)); };
+  // A terminated UTF-16 name of fewer than MV_PACK_MAX_NAME units at pos, inside [pos, end).
+  auto name_at = [&](size_t pos, size_t end, std::u16string& name) {
+    name.clear();
+    for (; pos + 2 <= end && name.size() < MV_PACK_MAX_NAME; pos += 2) {
+      char16_t c = unit_at(pos);
+      if (c == 0) return true;
+      name += c;
+    }
+    return false;
+  };
+
+  int32_t count = (int32_t)MvReadPackDword(head.data() + MV_PACK_HEAD_COUNT);
+  uint32_t name_length = MvReadPackDword(head.data() + MV_PACK_HEAD_NAME_LENGTH);
+  size_t pos = MV_PACK_HEAD_FIXED_SIZE;
+  if (name_length == 0 || name_length >= MV_PACK_MAX_NAME ||
+      name_length > (head.size() - pos) / 2 || unit_at(pos + 2 * name_length - 2) != 0 ||
+      !name_at(pos, pos + 2 * name_length, table.name)) {
+    error = "wrong password for " + pack_path + " (or it is damaged): bad pack name";
+    return false;
+  }
+  pos += 2 * name_length;
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t record_size =
+        head.size() - pos >= MV_PACK_RECORD_FIXED_SIZE + 2 ? MvReadPackDword(&head[pos]) : 0;
+    pack_item item;
+    if (record_size < MV_PACK_RECORD_FIXED_SIZE + 2 || record_size > head.size() - pos ||
+        record_size % 2 != 0 ||
+        !name_at(pos + MV_PACK_RECORD_FIXED_SIZE, pos + record_size, item.name)) {
+      error = pack_path + " is damaged: item " + std::to_string(i) + " runs past the head";
+      return false;
+    }
+    item.size = MvReadPackDword(&head[pos + MV_PACK_RECORD_ITEM_SIZE]);
+    item.compressed_size = MvReadPackDword(&head[pos + MV_PACK_RECORD_COMPRESSED_SIZE]);
+    item.offset = MvReadPackDword(&head[pos + MV_PACK_RECORD_OFFSET]);
+    table.items.push_back(std::move(item));
+    pos += record_size;
+  }
+  return true;
+}
+
+bool read_pack_item(const std::string& pack_path, const pack_item& item,
+                    std::vector<uint8_t>& content, std::string& error) {
+  const std::string name = to_utf8(item.name);
+  file_ptr file(std::fopen(pack_path.c_str(), "rb"));
+  uint64_t file_size = 0;
+  if (!file || !file_size_of(file.get(), file_size)) {
+    error = "cannot read " + pack_path;
+    return false;
+  }
+  if ((uint64_t)item.offset + item.compressed_size > file_size) {
+    error = "item " + name + " lies outside " + pack_path;
+    return false;
+  }
+  if (item.size > MV_PACK_MAX_ITEM_SIZE) {
+    error = "item " + name + " claims " + std::to_string(item.size) + " bytes, too large";
+    return false;
+  }
+  std::vector<uint8_t> stored(item.compressed_size);
+  if (!read_at(file.get(), item.offset, stored.data(), stored.size())) {
+    error = "cannot read item " + name + " of " + pack_path;
+    return false;
+  }
+  content.assign(item.size, 0);
+  uLongf produced = item.size;
+  // zlib wants room for at least one byte even for an empty item.
+  Bytef empty = 0;
+  int result = uncompress(content.empty() ? &empty : content.data(), &produced, stored.data(),
+                          stored.size());
+  if (result != Z_OK || produced != item.size) {
+    error = "item " + name + " of " + pack_path + " does not decompress to its size";
+    return false;
+  }
+  return true;
+}
+
+bool write_pack(const std::string& pack_path, const std::u16string& pack_name,
+                std::vector<source_item>& items, const std::u16string& password,
+                std::string& error) {
+  std::sort(items.begin(), items.end(),
+            [](const source_item& a, const source_item& b) { return a.name < b.name; });
+  if (pack_name.size() + 1 >= MV_PACK_MAX_NAME) {
+    error = "the pack's file name is too long";
+    return false;
+  }
+
+  // Compress first: the head records the stored sizes and offsets.
+  std::vector<std::vector<uint8_t>> stored(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    uLongf bound = compressBound(items[i].data.size());
+    stored[i].resize(bound);
+    const Bytef* source = items[i].data.empty() ? (const Bytef*)"" : items[i].data.data();
+    if (compress2(stored[i].data(), &bound, source, items[i].data.size(), 9) != Z_OK) {
+      error = "cannot compress " + to_utf8(items[i].name);
+      return false;
+    }
+    stored[i].resize(bound);
+  }
+
+  std::vector<BYTE> head(MV_PACK_HEAD_FIXED_SIZE);
+  auto put_name = [&](const std::u16string& name) {
+    for (char16_t c : name) {
+      head.push_back((BYTE)c);
+      head.push_back((BYTE)(c >> 8));
+    }
+    head.push_back(0);
+    head.push_back(0);
+  };
+  put_name(pack_name);
+  std::vector<size_t> record_at(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    record_at[i] = head.size();
+    head.resize(head.size() + MV_PACK_RECORD_FIXED_SIZE, 0);
+    put_name(items[i].name);
+    while (head.size() % 4 != 0) head.push_back(0);
+    MvWritePackDword(&head[record_at[i]], (DWORD)(head.size() - record_at[i]));
+  }
+  while (head.size() % 4 != 0) head.push_back(0);
+
+  uint64_t offset = MV_PACK_CLEAR_HEADER_SIZE + head.size();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (offset + stored[i].size() > 0x7FFFFFFFu) {
+      error = "the pack would be larger than 2 GiB";
+      return false;
+    }
+    BYTE* record = &head[record_at[i]];
+    MvWritePackDword(record + MV_PACK_RECORD_ITEM_SIZE, (DWORD)items[i].data.size());
+    MvWritePackDword(record + MV_PACK_RECORD_COMPRESSED_SIZE, (DWORD)stored[i].size());
+    MvWritePackDword(record + MV_PACK_RECORD_OFFSET, (DWORD)offset);
+    offset += stored[i].size();
+  }
+
+  uint32_t stamp = fresh_stamp();
+  MvWritePackDword(&head[MV_PACK_HEAD_STAMP], stamp);
+  MvWritePackDword(&head[MV_PACK_HEAD_COUNT], (DWORD)items.size());
+  MvWritePackDword(&head[MV_PACK_HEAD_NAME_LENGTH], (DWORD)(pack_name.size() + 1));
+  MvEncryptPackBuffer(head.data(), (DWORD)head.size(), MvGetPackKey(password.c_str()));
+
+  BYTE header[MV_PACK_CLEAR_HEADER_SIZE] = {};
+  MvWritePackDword(header + 4, (DWORD)(MV_PACK_CLEAR_HEADER_SIZE + head.size()));
+  MvWritePackDword(header + 8, stamp);
+
+  const std::string temp_path = pack_path + ".tmp";
+  FILE* out = std::fopen(temp_path.c_str(), "wb");
+  if (out == nullptr) {
+    error = "cannot write " + temp_path;
+    return false;
+  }
+  bool ok = std::fwrite(header, 1, sizeof(header), out) == sizeof(header) &&
+            std::fwrite(head.data(), 1, head.size(), out) == head.size();
+  for (size_t i = 0; ok && i < stored.size(); ++i)
+    ok = std::fwrite(stored[i].data(), 1, stored[i].size(), out) == stored[i].size();
+  ok = (std::fclose(out) == 0) && ok;
+  if (!ok || std::rename(temp_path.c_str(), pack_path.c_str()) != 0) {
+    std::remove(temp_path.c_str());
+    error = "cannot write " + pack_path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qpack
