@@ -20,7 +20,11 @@ CQimbaXmlDocData::CQimbaXmlDocData()
       m_bLoaded(FALSE),
       m_bKeepComment(FALSE),
       m_nStack(0),
-      m_AccessList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext)) {
+      m_AccessList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext)),
+      m_nTextLen(0),
+      m_pParseEnd(NULL),
+      m_ElemPool(sizeof(CQimbaXmlElem), 256),
+      m_AttrPool(sizeof(CQimbaXmlAttr), 512) {
   m_strPath[0] = 0;
   for (int i = 0; i < XML_MAX_STACK; ++i) {
     m_Stack[i].pElem = NULL;
@@ -40,24 +44,51 @@ CQimbaXmlDocData* CQimbaXmlDoc::GetData() const {
   return m_pData;
 }
 
-BOOL CQimbaXmlDoc::IsInText(const WCHAR* p) const {
-  const CQimbaXmlDocData* pData = m_pData;
-  if (NULL == p || NULL == pData->m_pMemXmlStr) return FALSE;
-  UINT_PTR nAddr = reinterpret_cast<UINT_PTR>(p);
-  UINT_PTR nBegin = reinterpret_cast<UINT_PTR>(pData->m_pMemXmlStr);
-  UINT_PTR nEnd = reinterpret_cast<UINT_PTR>(pData->m_pMemXmlStr + pData->m_nMemXmlStr);
-  return nAddr >= nBegin && nAddr < nEnd;
+BOOL CQimbaXmlDoc::IsInText(const WCHAR* p) const { return m_pData->IsInText(p); }
+
+void CQimbaXmlDoc::FreeString(WCHAR* p) const { m_pData->FreeString(p); }
+
+CQimbaXmlElem* CQimbaXmlDoc::NewElem(int type) {
+  void* p = GetData()->m_ElemPool.Alloc();
+  if (NULL == p) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("%s::NewElem, out of memory"), TEXT("CQimbaXmlDoc"));
+    return NULL;
+  }
+  return new (p) CQimbaXmlElem(this, type);
 }
 
-void CQimbaXmlDoc::FreeString(WCHAR* p) const {
-  if (NULL != p && !IsInText(p)) delete[] p;
+void CQimbaXmlDoc::FreeElem(CQimbaXmlElem* pElem) {
+  pElem->~CQimbaXmlElem();
+  GetData()->m_ElemPool.Free(pElem);
+}
+
+CQimbaXmlAttr* CQimbaXmlDoc::NewAttr() {
+  void* p = GetData()->m_AttrPool.Alloc();
+  if (NULL == p) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("%s::NewAttr, out of memory"), TEXT("CQimbaXmlDoc"));
+    return NULL;
+  }
+  return new (p) CQimbaXmlAttr;
+}
+
+void CQimbaXmlDoc::FreeAttr(CQimbaXmlAttr* pAttr) {
+  pAttr->~CQimbaXmlAttr();
+  GetData()->m_AttrPool.Free(pAttr);
 }
 
 void CQimbaXmlDoc::CleanElems() {
   CQimbaXmlDocData* pData = GetData();
-  while (!pData->m_AccessList.IsEmpty()) {
-    delete static_cast<CQimbaXmlElem*>(pData->m_AccessList.RemoveHead());
+  // Every element goes, so the list is dropped whole rather than unlinked
+  // item by item, and the pools release their blocks.
+  for (CQimbaXmlElem* p = static_cast<CQimbaXmlElem*>(pData->m_AccessList.GetHead()); NULL != p;) {
+    CQimbaXmlElem* pNext = p->m_pAccessNext;
+    FreeElem(p);
+    p = pNext;
   }
+  pData->m_AccessList =
+      CQimbaHTList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext));
+  pData->m_ElemPool.FreeAll();
+  pData->m_AttrPool.FreeAll();
   pData->m_pRootElem = NULL;
   pData->m_nStack = 0;
 }
@@ -67,6 +98,7 @@ void CQimbaXmlDoc::FreeText() {
   delete[] pData->m_pMemXmlStr;
   pData->m_pMemXmlStr = NULL;
   pData->m_nMemXmlStr = 0;
+  pData->m_nTextLen = 0;
 }
 
 void CQimbaXmlDoc::Clean() {
@@ -86,8 +118,9 @@ const WCHAR* CQimbaXmlDoc::GetPath() const { return GetData()->m_strPath; }
 void CQimbaXmlDoc::TrimTail() {
   CQimbaXmlDocData* pData = GetData();
   WCHAR* pBegin = pData->m_pMemXmlStr;
-  WCHAR* pEnd = pBegin + wcslen(pBegin);
+  WCHAR* pEnd = pBegin + pData->m_nTextLen;
   while (pEnd > pBegin && IsXmlSpace(pEnd[-1])) *--pEnd = 0;
+  pData->m_nTextLen = static_cast<size_t>(pEnd - pBegin);
 }
 
 BOOL CQimbaXmlDoc::LoadXmlFile(const WCHAR* pFilePath, BOOL bKeepComment) {
@@ -148,6 +181,8 @@ BOOL CQimbaXmlDoc::LoadXmlFile(const WCHAR* pFilePath, BOOL bKeepComment) {
     return FALSE;
   }
   pData->m_bKeepComment = bKeepComment;
+  // The text ends at its first terminator.
+  pData->m_nTextLen = wcslen(pData->m_pMemXmlStr);
   TrimTail();
   if (!ParseXml(pData->m_pMemXmlStr)) {
     ReportSyntaxError("LoadXmlFile", "030");
@@ -169,10 +204,14 @@ BOOL CQimbaXmlDoc::LoadXmlStr(const WCHAR* pXmlStr, BOOL bKeepComment) {
                 TEXT("CQimbaXmlDoc"));
     return FALSE;
   }
-  WCHAR* pText = MvXmlCopyString(pXmlStr);
+  size_t nLength = wcslen(pXmlStr);
+  if (nLength >= 0x7FFFFFFF) return FALSE;
+  WCHAR* pText = MvXmlAllocString(nLength + 1);
   if (NULL == pText) return FALSE;
+  memcpy(pText, pXmlStr, (nLength + 1) * sizeof(WCHAR));
   pData->m_pMemXmlStr = pText;
-  pData->m_nMemXmlStr = static_cast<int>(wcslen(pText) + 1);
+  pData->m_nMemXmlStr = static_cast<int>(nLength + 1);
+  pData->m_nTextLen = nLength;
   pData->m_bKeepComment = bKeepComment;
   TrimTail();
   if (!ParseXml(pText)) {
@@ -194,10 +233,11 @@ CQimbaXmlElem* CQimbaXmlDoc::CreateRootElem(const WCHAR* pStrRootTag) {
   CQimbaXmlDocData* pData = GetData();
   if (pData->m_bLoaded) return NULL;
 
-  CQimbaXmlElem* pRoot = new CQimbaXmlElem(this, XML_ELEM_NORMAL);
+  CQimbaXmlElem* pRoot = NewElem(XML_ELEM_NORMAL);
+  if (NULL == pRoot) return NULL;
   pRoot->m_pTagName = MvXmlCopyString(pStrRootTag);
   if (NULL == pRoot->m_pTagName) {
-    delete pRoot;
+    FreeElem(pRoot);
     return NULL;
   }
   pData->m_AccessList.AddTail(pRoot);
@@ -211,7 +251,11 @@ BOOL CQimbaXmlDoc::AddXmlDeclaration() {
   if (!pData->m_bLoaded) return FALSE;
   WCHAR* pText = MvXmlCopyString(kXmlDeclaration);
   if (NULL == pText) return FALSE;
-  CQimbaXmlElem* pDecl = new CQimbaXmlElem(this, XML_ELEM_DECLARATION);
+  CQimbaXmlElem* pDecl = NewElem(XML_ELEM_DECLARATION);
+  if (NULL == pDecl) {
+    delete[] pText;
+    return FALSE;
+  }
   pDecl->m_pText = pText;
   pDecl->m_pTextEnd = pText + wcslen(pText) - 1;
   pData->m_AccessList.AddHead(pDecl);
@@ -236,7 +280,7 @@ void CQimbaXmlDoc::DeleteItem(CQimbaXmlElem* pItem) {
     CQimbaXmlElem* pNext = pCur->m_pAccessNext;
     BOOL bLast = pCur == pLast;
     accessList.Remove(pCur);
-    delete pCur;
+    FreeElem(pCur);
     if (bLast || NULL == pNext) break;
     pCur = pNext;
   }

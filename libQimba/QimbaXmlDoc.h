@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+class CQimbaXmlAttr;
 class CQimbaXmlElem;
 class CQimbaXmlDocData;
 
@@ -51,13 +52,20 @@ class CQimbaXmlDoc {
   BOOL ParseXml(WCHAR* pStrXml);
   BOOL ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext);
   // *pbReported tells whether a failure already logged a code of its own.
+  // pContentEnd is the terminator written over ">" or "/" that ends the content.
   CQimbaXmlElem* HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStrTagContent, BOOL bHasContent,
-                                     BOOL* pbReported);
+                                     WCHAR* pContentEnd, BOOL* pbReported);
   void ReportSyntaxError(const char* pFunction, const char* pCode);
   template <class SINK>
   BOOL WalkSave(CQimbaXmlElem* pStart, SINK& sink);
   BOOL CountSave(CQimbaXmlElem* pStart, int* pnLength);
   void DeleteItem(CQimbaXmlElem* pItem);
+
+  // Elements and attributes live in the document's pools; null when out of memory.
+  CQimbaXmlElem* NewElem(int type);
+  void FreeElem(CQimbaXmlElem* pElem);
+  CQimbaXmlAttr* NewAttr();
+  void FreeAttr(CQimbaXmlAttr* pAttr);
 
   // Strings of elements and attributes either lie in the text buffer or are
   // heap copies; only the copies are freed.

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "QimbaXmlElem.h"
+#include "QimbaXmlPool.h"
 #include "inner/QimbaHTList.h"
 
 #define XML_MAX_STACK 32
@@ -28,4 +29,21 @@ class CQimbaXmlDocData {
   int m_nStack;
   // Every item of the document in the order of its start tag.
   CQimbaHTList m_AccessList;
+  // Length of the text in m_pMemXmlStr up to its first terminator.
+  size_t m_nTextLen;
+  // End of the text while a parse runs.
+  WCHAR* m_pParseEnd;
+  CQimbaXmlPool m_ElemPool;
+  CQimbaXmlPool m_AttrPool;
+
+  BOOL IsInText(const WCHAR* p) const {
+    UINT_PTR nAddr = reinterpret_cast<UINT_PTR>(p);
+    UINT_PTR nBegin = reinterpret_cast<UINT_PTR>(m_pMemXmlStr);
+    return NULL != m_pMemXmlStr && nAddr >= nBegin &&
+           nAddr < reinterpret_cast<UINT_PTR>(m_pMemXmlStr + m_nMemXmlStr);
+  }
+  // Frees a string unless it lies in the text buffer.
+  void FreeString(WCHAR* p) const {
+    if (NULL != p && !IsInText(p)) delete[] p;
+  }
 };

@@ -7,13 +7,35 @@
 
 static inline BOOL IsXmlSpace(WCHAR c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
-// The first c at or after p, or null at the terminator.
-static inline WCHAR* FindChar(WCHAR* p, WCHAR c) {
-  for (;; ++p) {
-    WCHAR ch = *p;
-    if (ch == c) return p;
-    if (ch == 0) return NULL;
+// The first c in [p, pEnd), or null. Four code units are tested at a time in
+// a 64-bit word (a lane equal to c becomes zero, and zero lanes show in the
+// top bits); no read goes past pEnd.
+static inline WCHAR* FindChar(WCHAR* p, const WCHAR* pEnd, WCHAR c) {
+  const unsigned long long kOnes = 0x0001000100010001ull;
+  const unsigned long long kHighs = 0x8000800080008000ull;
+  const unsigned long long nPattern = kOnes * c;
+  for (; pEnd - p >= 4; p += 4) {
+    unsigned long long nWord;
+    memcpy(&nWord, p, sizeof(nWord));
+    nWord ^= nPattern;
+    if (0 != ((nWord - kOnes) & ~nWord & kHighs)) break;
   }
+  for (; p < pEnd; ++p) {
+    if (*p == c) return p;
+  }
+  return NULL;
+}
+
+// Names equal without regard to letter case, as _wcsicmp tells; names that
+// differ in their first ASCII letter are told apart without the call.
+static inline BOOL SameName(const WCHAR* p1, const WCHAR* p2) {
+  WCHAR c1 = p1[0], c2 = p2[0];
+  if (c1 < 0x80 && c2 < 0x80) {
+    if (c1 >= 'A' && c1 <= 'Z') c1 = static_cast<WCHAR>(c1 + ('a' - 'A'));
+    if (c2 >= 'A' && c2 <= 'Z') c2 = static_cast<WCHAR>(c2 + ('a' - 'A'));
+    if (c1 != c2) return FALSE;
+  }
+  return 0 == _wcsicmp(p1, p2);
 }
 
 static WCHAR* FindText(WCHAR* p, const WCHAR* pEnd, WCHAR c0, WCHAR c1, WCHAR c2) {
@@ -38,9 +60,10 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   WCHAR* p = pStrXml;
   // The text ends at its first terminator; everything the parser writes lies
   // before the place it has reached, so later scans never meet its terminators.
-  WCHAR* const pEnd = p + wcslen(p);
+  WCHAR* const pEnd = p + (p == pData->m_pMemXmlStr ? pData->m_nTextLen : wcslen(p));
   BOOL bResult = FALSE;
   pData->m_nStack = 0;
+  pData->m_pParseEnd = pEnd;
   for (;;) {
     while (p < pEnd && IsXmlSpace(*p)) ++p;
     if (p >= pEnd) {
@@ -71,7 +94,8 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
         break;
       }
       if (pData->m_bKeepComment) {
-        CQimbaXmlElem* pComment = new CQimbaXmlElem(this, XML_ELEM_COMMENT);
+        CQimbaXmlElem* pComment = NewElem(XML_ELEM_COMMENT);
+        if (NULL == pComment) break;
         pComment->m_pText = p;
         pComment->m_pTextEnd = pClose + 2;
         pData->m_AccessList.AddTail(pComment);
@@ -93,7 +117,8 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
         ReportSyntaxError("ParseXml", "008");
         break;
       }
-      CQimbaXmlElem* pDecl = new CQimbaXmlElem(this, XML_ELEM_DECLARATION);
+      CQimbaXmlElem* pDecl = NewElem(XML_ELEM_DECLARATION);
+      if (NULL == pDecl) break;
       pDecl->m_pText = p;
       pDecl->m_pTextEnd = pClose + 1;
       pData->m_AccessList.AddTail(pDecl);
@@ -117,7 +142,8 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
   if (!MV_CHECK('<' == *pXmlTag)) return FALSE;
   CQimbaXmlDocData* pData = GetData();
 
-  WCHAR* pGt = FindChar(pXmlTag + 1, '>');
+  WCHAR* const pEnd = pData->m_pParseEnd;
+  WCHAR* pGt = FindChar(pXmlTag + 1, pEnd, '>');
   if (NULL == pGt) {
     ReportSyntaxError("ParseXmlTag", "012");
     return FALSE;
@@ -146,7 +172,7 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
       return FALSE;
     }
     CQimbaXmlStackEntry& top = pData->m_Stack[--pData->m_nStack];
-    if (0 != _wcsicmp(top.pTagName, pName)) {
+    if (!SameName(top.pTagName, pName)) {
       ReportSyntaxError("ParseXmlTag", "025");
       return FALSE;
     }
@@ -179,7 +205,7 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
     return FALSE;
   }
   BOOL bReported = FALSE;
-  CQimbaXmlElem* pElem = HandleXmlTagContent(pName, pContent, bHasContent, &bReported);
+  CQimbaXmlElem* pElem = HandleXmlTagContent(pName, pContent, bHasContent, pTagEnd, &bReported);
   if (NULL == pElem) {
     if (!bReported) ReportSyntaxError("ParseXmlTag", bEmpty ? "021" : "015");
     return FALSE;
@@ -210,7 +236,7 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
   pData->m_Stack[pData->m_nStack].pTagName = pName;
   ++pData->m_nStack;
   // Text between a start tag and the next tag is skipped.
-  WCHAR* pLt = FindChar(pGt + 1, '<');
+  WCHAR* pLt = FindChar(pGt + 1, pEnd, '<');
   if (NULL == pLt) {
     ReportSyntaxError("ParseXmlTag", "018");
     return FALSE;
@@ -220,10 +246,13 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
 }
 
 CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStrTagContent,
-                                                 BOOL bHasContent, BOOL* pbReported) {
+                                                 BOOL bHasContent, WCHAR* pContentEnd,
+                                                 BOOL* pbReported) {
   *pbReported = FALSE;
   if (!MV_CHECK(NULL != pStrTagName && NULL != pStrTagContent && 0 != pStrTagName[0])) return NULL;
-  CQimbaXmlElem* pElem = new CQimbaXmlElem(this, XML_ELEM_NORMAL);
+  CQimbaXmlDocData* pData = GetData();
+  CQimbaXmlElem* pElem = NewElem(XML_ELEM_NORMAL);
+  if (NULL == pElem) return NULL;
   pElem->m_pTagName = pStrTagName;
 
   // The content ends at the terminator written over ">" or "/".
@@ -253,31 +282,33 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
     WCHAR quote = *p;
     if ('"' != quote && '\'' != quote) goto fail;
     WCHAR* pValue = ++p;
-    while (0 != *p && quote != *p) ++p;
-    if (0 == *p) {
+    p = FindChar(p, pContentEnd, quote);
+    if (NULL == p) {
       ReportSyntaxError("HandleXmlTagContent", "028");
       *pbReported = TRUE;
       goto fail;
     }
     *p++ = 0;
 
-    for (CQimbaXmlAttr* pOld = pElem->GetFirstAttr(); NULL != pOld;
-         pOld = pElem->GetNextAttr(pOld)) {
-      if (0 == _wcsicmp(pOld->pName, pAttrName)) {
+    for (CQimbaXmlAttr* pOld = static_cast<CQimbaXmlAttr*>(pElem->m_AttrList.GetHead()); NULL != pOld;
+         pOld = pOld->m_pNextAttr) {
+      if (SameName(pOld->pName, pAttrName)) {
         ReportSyntaxError("HandleXmlTagContent", "029");
         *pbReported = TRUE;
         goto fail;
       }
     }
-    CQimbaXmlAttr* pAttr = new CQimbaXmlAttr;
+    void* pSlot = pData->m_AttrPool.Alloc();
+    if (NULL == pSlot) goto fail;
+    CQimbaXmlAttr* pAttr = new (pSlot) CQimbaXmlAttr;
     pAttr->pName = pAttrName;
     pAttr->pValue = pValue;
     pElem->m_AttrList.AddTail(pAttr);
   }
-  GetData()->m_AccessList.AddTail(pElem);
+  pData->m_AccessList.AddTail(pElem);
   return pElem;
 
 fail:
-  delete pElem;
+  FreeElem(pElem);
   return NULL;
 }

@@ -23,14 +23,18 @@ CQimbaXmlElem::CQimbaXmlElem(CQimbaXmlDoc* pXmlDoc, int type)
 }
 
 CQimbaXmlElem::~CQimbaXmlElem() {
-  while (!m_AttrList.IsEmpty()) {
-    CQimbaXmlAttr* pAttr = static_cast<CQimbaXmlAttr*>(m_AttrList.RemoveHead());
-    m_pXmlDoc->FreeString(pAttr->pName);
-    m_pXmlDoc->FreeString(pAttr->pValue);
-    delete pAttr;
+  // The attribute list goes with the element, so its links need no undoing.
+  CQimbaXmlDocData* pData = m_pXmlDoc->m_pData;
+  for (CQimbaXmlAttr* pAttr = GetFirstAttr(); NULL != pAttr;) {
+    CQimbaXmlAttr* pNext = pAttr->m_pNextAttr;
+    pData->FreeString(pAttr->pName);
+    pData->FreeString(pAttr->pValue);
+    pAttr->~CQimbaXmlAttr();
+    pData->m_AttrPool.Free(pAttr);
+    pAttr = pNext;
   }
-  m_pXmlDoc->FreeString(m_pTagName);
-  m_pXmlDoc->FreeString(m_pText);
+  pData->FreeString(m_pTagName);
+  pData->FreeString(m_pText);
 }
 
 CQimbaXmlDoc* CQimbaXmlElem::GetXmlDoc() const {
@@ -82,13 +86,14 @@ BOOL CQimbaXmlElem::SetAttr(const WCHAR* pAttrName, const WCHAR* pAttrValue) {
     return TRUE;
   }
 
-  CQimbaXmlAttr* pAttr = new CQimbaXmlAttr;
+  CQimbaXmlAttr* pAttr = m_pXmlDoc->NewAttr();
+  if (NULL == pAttr) return FALSE;
   pAttr->pName = MvXmlCopyString(pAttrName);
   pAttr->pValue = MvXmlCopyString(pAttrValue);
   if (NULL == pAttr->pName || NULL == pAttr->pValue) {
     delete[] pAttr->pName;
     delete[] pAttr->pValue;
-    delete pAttr;
+    m_pXmlDoc->FreeAttr(pAttr);
     return FALSE;
   }
   m_AttrList.AddTail(pAttr);
@@ -102,7 +107,7 @@ BOOL CQimbaXmlElem::RemoveAttr(const WCHAR* pAttrName) {
     m_AttrList.Remove(pAttr);
     m_pXmlDoc->FreeString(pAttr->pName);
     m_pXmlDoc->FreeString(pAttr->pValue);
-    delete pAttr;
+    m_pXmlDoc->FreeAttr(pAttr);
     return TRUE;
   }
   return FALSE;
@@ -170,10 +175,11 @@ CQimbaXmlElem* CQimbaXmlElem::GetSubtreeLast() {
 }
 
 CQimbaXmlElem* CQimbaXmlElem::NewChild(const WCHAR* pNewTagName) {
-  CQimbaXmlElem* pNew = new CQimbaXmlElem(m_pXmlDoc, XML_ELEM_NORMAL);
+  CQimbaXmlElem* pNew = m_pXmlDoc->NewElem(XML_ELEM_NORMAL);
+  if (NULL == pNew) return NULL;
   pNew->m_pTagName = MvXmlCopyString(pNewTagName);
   if (NULL == pNew->m_pTagName) {
-    delete pNew;
+    m_pXmlDoc->FreeElem(pNew);
     return NULL;
   }
   pNew->m_nLevel = m_nLevel + 1;
@@ -256,7 +262,11 @@ void CQimbaXmlElem::SetComment(const WCHAR* pStrComment) {
   for (size_t i = 0; i < 3; ++i) pText[4 + nComment + i] = szClose[i];
 
   if (NULL == pComment) {
-    pComment = new CQimbaXmlElem(m_pXmlDoc, XML_ELEM_COMMENT);
+    pComment = m_pXmlDoc->NewElem(XML_ELEM_COMMENT);
+    if (NULL == pComment) {
+      if (!m_pXmlDoc->IsInText(pText)) delete[] pText;
+      return;
+    }
     m_pXmlDoc->GetData()->m_AccessList.InsertBefore(this, pComment);
   } else if (pText != pComment->m_pText) {
     m_pXmlDoc->FreeString(pComment->m_pText);

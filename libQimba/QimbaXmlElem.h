@@ -15,8 +15,6 @@ class CQimbaXmlDoc;
 
 class CQimbaXmlElem {
  public:
-  CQimbaXmlElem(CQimbaXmlDoc* pXmlDoc, int type);
-  ~CQimbaXmlElem();
   CQimbaXmlElem(const CQimbaXmlElem&) = delete;
   CQimbaXmlElem& operator=(const CQimbaXmlElem&) = delete;
 
@@ -58,6 +56,9 @@ class CQimbaXmlElem {
 
  private:
   friend class CQimbaXmlDoc;
+  // Made and destroyed only by the document (CQimbaXmlDoc::NewElem, FreeElem).
+  CQimbaXmlElem(CQimbaXmlDoc* pXmlDoc, int type);
+  ~CQimbaXmlElem();
   friend class CQimbaXmlDocData;
 
   CQimbaXmlElem* NewChild(const WCHAR* pNewTagName);

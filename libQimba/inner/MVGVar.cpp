@@ -52,12 +52,8 @@ void CMvGVar::CreateServices() {
   // 2: CMvLanguage, language table.
   Construct<CMvGlobalData, &CMvGVar::m_pCMvGlobalData>();
   Construct<CMvIgnoreMsg, &CMvGVar::m_pCMvIgnoreMsg>();
-  {
-    // 5: the empty bitmap block. It has no destructor and is never freed, so it
-    // does not join the exit list.
-    alignas(CInitMvBitmapData) static unsigned char s_abBitmapData[sizeof(CInitMvBitmapData)];
-    m_pCInitMvBitmapData = new (s_abBitmapData) CInitMvBitmapData;
-  }
+  // 5: the empty bitmap block; it has no destructor and is never freed.
+  Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>();
   Construct<CMvPackedFileMgr, &CMvGVar::m_pCMvPackedFileMgr>();
   // 7: CMvWndClassHelper, window class and window map.
   // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.

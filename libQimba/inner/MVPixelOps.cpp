@@ -15,15 +15,15 @@ int GetAlphaLevel(int nAlpha) {
 }
 
 const MvPixelKernels* MvGetPixelKernels(int nBitsPixel, MvKernelSet eSet) {
-  if (nBitsPixel == 16) {
-    return eSet == MV_KERNELS_REFERENCE ? MvGetReferenceKernels565() : MvGetPortableKernels565();
+  if (nBitsPixel != 16 && nBitsPixel != 32) return NULL;
+  const BOOL b16 = nBitsPixel == 16;
+  if (eSet == MV_KERNELS_REFERENCE) return b16 ? MvGetReferenceKernels565() : MvGetReferenceKernels32();
+  if (eSet == MV_KERNELS_FAST) {
+    const MvPixelKernels* p = b16 ? MvGetAvx2Kernels565() : MvGetAvx2Kernels32();
+    if (p == NULL) p = b16 ? MvGetSse2Kernels565() : MvGetSse2Kernels32();
+    if (p != NULL) return p;
   }
-  if (nBitsPixel == 32) {
-    if (eSet == MV_KERNELS_REFERENCE) return MvGetReferenceKernels32();
-    if (eSet == MV_KERNELS_FAST && MvGetSse2Kernels32() != NULL) return MvGetSse2Kernels32();
-    return MvGetPortableKernels32();
-  }
-  return NULL;
+  return b16 ? MvGetPortableKernels565() : MvGetPortableKernels32();
 }
 
 }  // namespace qimba

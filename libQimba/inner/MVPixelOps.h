@@ -1,8 +1,8 @@
 // Pixel kernels of the bitmap operations, per format, behind one dispatcher.
 // Every kernel set computes exactly the same pixels: the reference set is the
 // per-pixel, per-channel statement of each formula; the portable set works on
-// whole words in loops the compiler vectorises; the fast set adds SSE2 where
-// the target has it. Spans are counted in pixels, strides in pixels.
+// whole words in loops the compiler vectorises; the fast set is the widest
+// vector set the processor has (AVX2, SSE2), else the portable one. Spans are counted in pixels, strides in pixels.
 #pragma once
 
 #include <windows.h>
@@ -43,7 +43,10 @@ const MvPixelKernels* MvGetReferenceKernels565();
 const MvPixelKernels* MvGetReferenceKernels32();
 const MvPixelKernels* MvGetPortableKernels565();
 const MvPixelKernels* MvGetPortableKernels32();
-// Null where the target has no SSE2.
+// Null where the target has no SSE2, respectively the processor no AVX2.
 const MvPixelKernels* MvGetSse2Kernels32();
+const MvPixelKernels* MvGetSse2Kernels565();
+const MvPixelKernels* MvGetAvx2Kernels32();
+const MvPixelKernels* MvGetAvx2Kernels565();
 
 }  // namespace qimba

@@ -120,17 +120,6 @@ void MvPortableSetGray32(DWORD* d, int n) {
 namespace {
 
 template <class Op>
-inline void ForEach565(WORD* d, const WORD* s, int n, Op op) {
-  for (int i = 0; i < n; ++i) {
-    const WORD dp = d[i], sp = s[i];
-    const WORD r = op((WORD)(dp >> 11), (WORD)(sp >> 11));
-    const WORD g = op((WORD)((dp >> 5) & 0x3F), (WORD)((sp >> 5) & 0x3F));
-    const WORD b = op((WORD)(dp & 0x1F), (WORD)(sp & 0x1F));
-    d[i] = (WORD)((r << 11) | (g << 5) | b);
-  }
-}
-
-template <class Op>
 inline void ForEach565Const(WORD* d, WORD sp, int n, Op op) {
   const WORD sr = (WORD)(sp >> 11), sg = (WORD)((sp >> 5) & 0x3F), sb = (WORD)(sp & 0x1F);
   for (int i = 0; i < n; ++i) {
@@ -142,27 +131,40 @@ inline void ForEach565Const(WORD* d, WORD sp, int n, Op op) {
   }
 }
 
-struct Quarter { WORD operator()(WORD d, WORD s) const { return (WORD)((3 * d + s) >> 2); } };
-struct Half { WORD operator()(WORD d, WORD s) const { return (WORD)((d + s) >> 1); } };
-struct ThreeQuarters { WORD operator()(WORD d, WORD s) const { return (WORD)((d + 3 * s) >> 2); } };
-struct Exact565 {
-  WORD wd, ws;
-  WORD operator()(WORD d, WORD s) const { return (WORD)((d * wd + s * ws) >> 6); }
-};
+// Per channel floor((a + b) / 2) of two 565 words: the lowest bit of each
+// channel is dropped before the shift, so nothing carries between channels.
+inline WORD Avg565(WORD a, WORD b) { return (WORD)((a & b) + (((a ^ b) & 0xF7DE) >> 1)); }
+
+// (d * wd + s * ws) >> 6 per channel, all in 16-bit lanes.
+void Exact565Span(WORD* __restrict d, const WORD* __restrict s, int n, WORD wd, WORD ws) {
+  for (int i = 0; i < n; ++i) {
+    const WORD dp = d[i], sp = s[i];
+    const WORD r = (WORD)((WORD)((WORD)(dp >> 11) * wd + (WORD)(sp >> 11) * ws) >> 6);
+    const WORD g = (WORD)((WORD)((WORD)((dp >> 5) & 0x3F) * wd + (WORD)((sp >> 5) & 0x3F) * ws) >> 6);
+    const WORD b = (WORD)((WORD)((WORD)(dp & 0x1F) * wd + (WORD)(sp & 0x1F) * ws) >> 6);
+    d[i] = (WORD)((r << 11) | (g << 5) | b);
+  }
+}
 
 }  // namespace
 
 void MvPortableBlendConst565(WORD* d, const WORD* s, int n, int nAlpha) {
   switch (GetAlphaLevel(nAlpha)) {
     case 0: return;
-    case 1: ForEach565(d, s, n, Quarter()); return;
-    case 2: ForEach565(d, s, n, Half()); return;
-    case 3: ForEach565(d, s, n, ThreeQuarters()); return;
+    case 1:
+      for (int i = 0; i < n; ++i) d[i] = Avg565(d[i], Avg565(d[i], s[i]));
+      return;
+    case 2:
+      for (int i = 0; i < n; ++i) d[i] = Avg565(d[i], s[i]);
+      return;
+    case 3:
+      for (int i = 0; i < n; ++i) d[i] = Avg565(s[i], Avg565(d[i], s[i]));
+      return;
     case 4:
       for (int i = 0; i < n; ++i) d[i] = s[i];
       return;
     default:
-      ForEach565(d, s, n, Exact565{(WORD)((255 - nAlpha) >> 2), (WORD)(nAlpha >> 2)});
+      Exact565Span(d, s, n, (WORD)((255 - nAlpha) >> 2), (WORD)(nAlpha >> 2));
       return;
   }
 }
@@ -191,17 +193,30 @@ void MvPortableMixColor565(WORD* d, int n, COLORREF crColor, int nAlpha) {
         // Darkening by a quarter keeps three quarters of each channel.
         ForEach565Const(d, 0, n, [](WORD v, WORD) { return (WORD)(v - (v >> 2)); });
       } else {
-        ForEach565Const(d, s, n, Quarter());
+        for (int i = 0; i < n; ++i) d[i] = Avg565(d[i], Avg565(d[i], s));
       }
       return;
-    case 2: ForEach565Const(d, s, n, Half()); return;
-    case 3: ForEach565Const(d, s, n, ThreeQuarters()); return;
+    case 2:
+      for (int i = 0; i < n; ++i) d[i] = Avg565(d[i], s);
+      return;
+    case 3:
+      for (int i = 0; i < n; ++i) d[i] = Avg565(s, Avg565(d[i], s));
+      return;
     case 4:
       for (int i = 0; i < n; ++i) d[i] = s;
       return;
-    default:
-      ForEach565Const(d, s, n, Exact565{(WORD)((255 - nAlpha) >> 2), (WORD)(nAlpha >> 2)});
+    default: {
+      const WORD wd = (WORD)((255 - nAlpha) >> 2), ws = (WORD)(nAlpha >> 2);
+      const WORD sr = (WORD)((s >> 11) * ws), sg = (WORD)(((s >> 5) & 0x3F) * ws), sb = (WORD)((s & 0x1F) * ws);
+      for (int i = 0; i < n; ++i) {
+        const WORD dp = d[i];
+        const WORD r = (WORD)((WORD)((WORD)(dp >> 11) * wd + sr) >> 6);
+        const WORD g = (WORD)((WORD)((WORD)((dp >> 5) & 0x3F) * wd + sg) >> 6);
+        const WORD b = (WORD)((WORD)((WORD)(dp & 0x1F) * wd + sb) >> 6);
+        d[i] = (WORD)((r << 11) | (g << 5) | b);
+      }
       return;
+    }
   }
 }
 

@@ -19,7 +19,10 @@ std::vector<const MvPixelKernels*> CandidateSets(int nBitsPixel) {
   std::vector<const MvPixelKernels*> sets;
   sets.push_back(MvGetPixelKernels(nBitsPixel, MV_KERNELS_PORTABLE));
   sets.push_back(MvGetPixelKernels(nBitsPixel, MV_KERNELS_FAST));
-  if (nBitsPixel == 32 && MvGetSse2Kernels32() != NULL) sets.push_back(MvGetSse2Kernels32());
+  // Every vector set the machine runs, not only the one the dispatcher picks.
+  for (const MvPixelKernels* p : {MvGetSse2Kernels565(), MvGetSse2Kernels32(), MvGetAvx2Kernels565(),
+                                  MvGetAvx2Kernels32()})
+    if (p != NULL && p->nBitsPixel == nBitsPixel) sets.push_back(p);
   return sets;
 }
 

@@ -1,0 +1,92 @@
+// AVX2 kernels: the vector kernels over 256-bit operations. Only called where
+// the processor reports AVX2; the file is compiled for it from here on.
+#include "inner/MVPixelOps.h"
+#include "inner/MVPixelPortable.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#pragma GCC target("avx2")
+#include <immintrin.h>
+
+namespace {
+
+struct CMvAvx2 {
+  typedef __m256i Vec;
+  static const int kBytes = 32;
+  static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+  static void Store(void* p, Vec v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+  static Vec LoadBytesAs16(const BYTE* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
+  static Vec Zero() { return _mm256_setzero_si256(); }
+  static Vec Set8(char v) { return _mm256_set1_epi8(v); }
+  static Vec Set16(short v) { return _mm256_set1_epi16(v); }
+  static Vec Set32(int v) { return _mm256_set1_epi32(v); }
+  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+  static Vec Avg8(Vec a, Vec b) { return _mm256_avg_epu8(a, b); }
+  static Vec Sub8(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
+  static Vec AddUS8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
+  static Vec Max8(Vec a, Vec b) { return _mm256_max_epu8(a, b); }
+  static Vec Min8(Vec a, Vec b) { return _mm256_min_epu8(a, b); }
+  static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+  static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+  static Vec Mul16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+  static Vec Min16(Vec a, Vec b) { return _mm256_min_epi16(a, b); }
+  static Vec CmpGt16(Vec a, Vec b) { return _mm256_cmpgt_epi16(a, b); }
+  static Vec CmpEq16(Vec a, Vec b) { return _mm256_cmpeq_epi16(a, b); }
+  static Vec Srl16(Vec a, int n) { return _mm256_srli_epi16(a, n); }
+  static Vec Sll16(Vec a, int n) { return _mm256_slli_epi16(a, n); }
+  static Vec Add32(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
+  static Vec Srl32(Vec a, int n) { return _mm256_srli_epi32(a, n); }
+  static Vec Sll32(Vec a, int n) { return _mm256_slli_epi32(a, n); }
+  static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
+  static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
+  static Vec UnpackLo32(Vec a, Vec b) { return _mm256_unpacklo_epi32(a, b); }
+  static Vec UnpackHi32(Vec a, Vec b) { return _mm256_unpackhi_epi32(a, b); }
+  static Vec PackUS16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+};
+
+}  // namespace
+
+#include "inner/MVPixelSimd.h"
+
+namespace qimba {
+namespace {
+
+typedef CMvSimd<CMvAvx2> K;
+
+void ShiftHue32(void* d, int n, int h) { MvPortableShiftHue32(static_cast<DWORD*>(d), n, h); }
+void Rotate32(void* d, int ds, const void* s, int ss, int w, int h, int e) {
+  MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
+}
+void SetGray565(void* d, int n) { MvPortableSetGray565(static_cast<WORD*>(d), n); }
+void ShiftHue565(void* d, int n, int h) { MvPortableShiftHue565(static_cast<WORD*>(d), n, h); }
+void Rotate565(void* d, int ds, const void* s, int ss, int w, int h, int e) {
+  MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
+}
+
+const MvPixelKernels g_avx2_32 = {"avx2_32", 32, K::BlendConst32, K::BlendPerPixel32, K::MixColor32,
+                                  K::PreMulAlpha32, K::SetGray32, ShiftHue32, Rotate32};
+const MvPixelKernels g_avx2_565 = {"avx2_565", 16, K::BlendConst565, K::BlendPerPixel565, K::MixColor565,
+                                   NULL, SetGray565, ShiftHue565, Rotate565};
+
+}  // namespace
+
+// Asked once: the answer does not change while the process runs.
+const BOOL g_bHasAvx2 = __builtin_cpu_supports("avx2");
+
+const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? &g_avx2_32 : NULL; }
+const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? &g_avx2_565 : NULL; }
+
+}  // namespace qimba
+
+#else
+
+namespace qimba {
+const MvPixelKernels* MvGetAvx2Kernels32() { return NULL; }
+const MvPixelKernels* MvGetAvx2Kernels565() { return NULL; }
+}  // namespace qimba
+
+#endif

@@ -1,0 +1,230 @@
+// Vector kernels written once over a vector type V (128-bit SSE2 or 256-bit
+// AVX2 operations with the same names), included by the one source file of
+// each instruction set; everything here has internal linkage there.
+// Tails shorter than a vector go to the portable kernels.
+#pragma once
+
+#include "inner/MVPixelOps.h"
+#include "inner/MVPixelPortable.h"
+
+namespace {
+
+template <class V>
+struct CMvSimd {
+  typedef typename V::Vec Vec;
+  static const int N32 = V::kBytes / 4;  // 32-bit pixels a vector
+  static const int N16 = V::kBytes / 2;  // 16-bit pixels a vector
+
+  static Vec FloorAvg(Vec a, Vec b) { return V::Sub8(V::Avg8(a, b), V::And(V::Xor(a, b), V::Set8(1))); }
+  static Vec KeepAlpha(Vec colour, Vec d) {
+    const Vec mAlpha = V::Set32((int)0xFF000000u);
+    return V::Or(V::AndNot(mAlpha, colour), V::And(mAlpha, d));
+  }
+  // (d * wd + s * ws) >> 8 per byte.
+  static Vec Weigh(Vec d, Vec s, Vec wd, Vec ws) {
+    const Vec z = V::Zero();
+    const Vec lo = V::Add16(V::Mul16(V::UnpackLo8(d, z), wd), V::Mul16(V::UnpackLo8(s, z), ws));
+    const Vec hi = V::Add16(V::Mul16(V::UnpackHi8(d, z), wd), V::Mul16(V::UnpackHi8(s, z), ws));
+    return V::PackUS16(V::Srl16(lo, 8), V::Srl16(hi, 8));
+  }
+  template <int Level>
+  static Vec Step32(Vec d, Vec s, Vec wd, Vec ws) {
+    if (Level == 1) return FloorAvg(d, FloorAvg(d, s));
+    if (Level == 2) return FloorAvg(d, s);
+    if (Level == 3) return FloorAvg(s, FloorAvg(d, s));
+    if (Level == 4) return s;
+    return Weigh(d, s, wd, ws);
+  }
+
+  template <int Level>
+  static int Blend32Loop(DWORD* d, const DWORD* s, int n, int nAlpha) {
+    const Vec wd = V::Set16((short)(255 - nAlpha)), ws = V::Set16((short)nAlpha);
+    int i = 0;
+    for (; i + 2 * N32 <= n; i += 2 * N32) {
+      const Vec d0 = V::Load(d + i), d1 = V::Load(d + i + N32);
+      const Vec r0 = Step32<Level>(d0, V::Load(s + i), wd, ws);
+      const Vec r1 = Step32<Level>(d1, V::Load(s + i + N32), wd, ws);
+      V::Store(d + i, KeepAlpha(r0, d0));
+      V::Store(d + i + N32, KeepAlpha(r1, d1));
+    }
+    return i;
+  }
+
+  template <int Level>
+  static int Mix32Loop(DWORD* d, int n, Vec s, int nAlpha) {
+    const Vec wd = V::Set16((short)(255 - nAlpha)), ws = V::Set16((short)nAlpha);
+    int i = 0;
+    for (; i + N32 <= n; i += N32) {
+      const Vec d0 = V::Load(d + i);
+      V::Store(d + i, KeepAlpha(Step32<Level>(d0, s, wd, ws), d0));
+    }
+    return i;
+  }
+
+  static void BlendConst32(void* pDst, const void* pSrc, int n, int nAlpha) {
+    DWORD* d = static_cast<DWORD*>(pDst);
+    const DWORD* s = static_cast<const DWORD*>(pSrc);
+    int i = 0;
+    switch (qimba::GetAlphaLevel(nAlpha)) {
+      case 0: return;
+      case 1: i = Blend32Loop<1>(d, s, n, nAlpha); break;
+      case 2: i = Blend32Loop<2>(d, s, n, nAlpha); break;
+      case 3: i = Blend32Loop<3>(d, s, n, nAlpha); break;
+      case 4: i = Blend32Loop<4>(d, s, n, nAlpha); break;
+      default: i = Blend32Loop<5>(d, s, n, nAlpha); break;
+    }
+    qimba::MvPortableBlendConst32(d + i, s + i, n - i, nAlpha);
+  }
+
+  // ((d * (255 - alpha)) >> 8) + s per colour channel, saturating.
+  static Vec PerPixelStep(Vec d, Vec s) {
+    const Vec z = V::Zero();
+    Vec ia = V::Xor(V::Srl32(s, 24), V::Set32(255));
+    ia = V::Or(ia, V::Sll32(ia, 16));
+    const Vec lo = V::Srl16(V::Mul16(V::UnpackLo8(d, z), V::UnpackLo32(ia, ia)), 8);
+    const Vec hi = V::Srl16(V::Mul16(V::UnpackHi8(d, z), V::UnpackHi32(ia, ia)), 8);
+    return KeepAlpha(V::AddUS8(V::PackUS16(lo, hi), s), d);
+  }
+
+  static void BlendPerPixel32(void* pDst, const void* pSrc, const BYTE*, int n) {
+    DWORD* d = static_cast<DWORD*>(pDst);
+    const DWORD* s = static_cast<const DWORD*>(pSrc);
+    int i = 0;
+    for (; i + 2 * N32 <= n; i += 2 * N32) {
+      const Vec r0 = PerPixelStep(V::Load(d + i), V::Load(s + i));
+      const Vec r1 = PerPixelStep(V::Load(d + i + N32), V::Load(s + i + N32));
+      V::Store(d + i, r0);
+      V::Store(d + i + N32, r1);
+    }
+    qimba::MvPortableBlendPerPixel32(d + i, s + i, n - i);
+  }
+
+  static void MixColor32(void* pDst, int n, COLORREF crColor, int nAlpha) {
+    DWORD* d = static_cast<DWORD*>(pDst);
+    const DWORD dwColour = ((crColor & 0xFF) << 16) | (crColor & 0xFF00) | ((crColor >> 16) & 0xFF);
+    const Vec s = V::Set32((int)dwColour);
+    int i = 0;
+    switch (qimba::GetAlphaLevel(nAlpha)) {
+      case 0: return;
+      case 1: i = Mix32Loop<1>(d, n, s, nAlpha); break;
+      case 2: i = Mix32Loop<2>(d, n, s, nAlpha); break;
+      case 3: i = Mix32Loop<3>(d, n, s, nAlpha); break;
+      case 4: i = Mix32Loop<4>(d, n, s, nAlpha); break;
+      default: i = Mix32Loop<5>(d, n, s, nAlpha); break;
+    }
+    qimba::MvPortableMixColor32(d + i, n - i, crColor, nAlpha);
+  }
+
+  static void PreMulAlpha32(void* pDst, int n) {
+    DWORD* d = static_cast<DWORD*>(pDst);
+    const Vec z = V::Zero();
+    int i = 0;
+    for (; i + N32 <= n; i += N32) {
+      const Vec p = V::Load(d + i);
+      Vec a = V::Srl32(p, 24);
+      a = V::Or(a, V::Sll32(a, 16));
+      const Vec lo = V::Srl16(V::Mul16(V::UnpackLo8(p, z), V::UnpackLo32(a, a)), 8);
+      const Vec hi = V::Srl16(V::Mul16(V::UnpackHi8(p, z), V::UnpackHi32(a, a)), 8);
+      V::Store(d + i, KeepAlpha(V::PackUS16(lo, hi), p));
+    }
+    qimba::MvPortablePreMulAlpha32(d + i, n - i);
+  }
+
+  static void SetGray32(void* pDst, int n) {
+    DWORD* d = static_cast<DWORD*>(pDst);
+    const Vec mLow = V::Set32(0xFF);
+    int i = 0;
+    for (; i + N32 <= n; i += N32) {
+      const Vec p = V::Load(d + i);
+      const Vec g = V::Srl32(p, 8), r = V::Srl32(p, 16);
+      const Vec mx = V::And(V::Max8(V::Max8(p, g), r), mLow);
+      const Vec mn = V::And(V::Min8(V::Min8(p, g), r), mLow);
+      const Vec L = V::Srl32(V::Add32(mx, mn), 1);
+      V::Store(d + i, KeepAlpha(V::Or(V::Or(L, V::Sll32(L, 8)), V::Sll32(L, 16)), p));
+    }
+    qimba::MvPortableSetGray32(d + i, n - i);
+  }
+
+  // ---- 16 bits: channels in 16-bit lanes ----
+
+  static Vec Exact565(Vec dp, Vec sr, Vec sg, Vec sb, Vec wd) {
+    const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F);
+    const Vec r = V::Srl16(V::Add16(V::Mul16(V::Srl16(dp, 11), wd), sr), 6);
+    const Vec g = V::Srl16(V::Add16(V::Mul16(V::And(V::Srl16(dp, 5), m6), wd), sg), 6);
+    const Vec b = V::Srl16(V::Add16(V::Mul16(V::And(dp, m5), wd), sb), 6);
+    return V::Or(V::Or(V::Sll16(r, 11), V::Sll16(g, 5)), b);
+  }
+
+  // Per channel floor((a + b) / 2): the lowest bit of each channel is dropped
+  // before the shift, so nothing carries between channels.
+  static Vec Avg565(Vec a, Vec b) {
+    return V::Add16(V::And(a, b), V::Srl16(V::And(V::Xor(a, b), V::Set16((short)0xF7DE)), 1));
+  }
+
+  template <int Level>
+  static int Shift565Loop(WORD* d, const WORD* s, int n) {
+    int i = 0;
+    for (; i + N16 <= n; i += N16) {
+      const Vec dp = V::Load(d + i), sp = V::Load(s + i);
+      const Vec h = Avg565(dp, sp);
+      V::Store(d + i, Level == 1 ? Avg565(dp, h) : Level == 2 ? h : Avg565(sp, h));
+    }
+    return i;
+  }
+
+  static void BlendConst565(void* pDst, const void* pSrc, int n, int nAlpha) {
+    WORD* d = static_cast<WORD*>(pDst);
+    const WORD* s = static_cast<const WORD*>(pSrc);
+    int i = 0;
+    const int nLevel = qimba::GetAlphaLevel(nAlpha);
+    if (nLevel == 1) i = Shift565Loop<1>(d, s, n);
+    else if (nLevel == 2) i = Shift565Loop<2>(d, s, n);
+    else if (nLevel == 3) i = Shift565Loop<3>(d, s, n);
+    if (nLevel == 5) {
+      const Vec wd = V::Set16((short)((255 - nAlpha) >> 2)), ws = V::Set16((short)(nAlpha >> 2));
+      const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F);
+      for (; i + N16 <= n; i += N16) {
+        const Vec sp = V::Load(s + i);
+        const Vec sr = V::Mul16(V::Srl16(sp, 11), ws), sg = V::Mul16(V::And(V::Srl16(sp, 5), m6), ws);
+        const Vec sb = V::Mul16(V::And(sp, m5), ws);
+        V::Store(d + i, Exact565(V::Load(d + i), sr, sg, sb, wd));
+      }
+    }
+    qimba::MvPortableBlendConst565(d + i, s + i, n - i, nAlpha);
+  }
+
+  static void MixColor565(void* pDst, int n, COLORREF crColor, int nAlpha) {
+    WORD* d = static_cast<WORD*>(pDst);
+    int i = 0;
+    if (qimba::GetAlphaLevel(nAlpha) == 5) {
+      const int r = (int)(crColor & 0xFF) >> 3, g = (int)((crColor >> 8) & 0xFF) >> 2, b = (int)((crColor >> 16) & 0xFF) >> 3;
+      const int ws = nAlpha >> 2;
+      const Vec wd = V::Set16((short)((255 - nAlpha) >> 2));
+      const Vec sr = V::Set16((short)(r * ws)), sg = V::Set16((short)(g * ws)), sb = V::Set16((short)(b * ws));
+      for (; i + N16 <= n; i += N16) V::Store(d + i, Exact565(V::Load(d + i), sr, sg, sb, wd));
+    }
+    qimba::MvPortableMixColor565(d + i, n - i, crColor, nAlpha);
+  }
+
+  static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
+    WORD* d = static_cast<WORD*>(pDst);
+    const WORD* s = static_cast<const WORD*>(pSrc);
+    const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F), k63 = V::Set16(63), k62 = V::Set16(62), z = V::Zero();
+    int i = 0;
+    for (; i + N16 <= n; i += N16) {
+      const Vec dp = V::Load(d + i), sp = V::Load(s + i), a = V::LoadBytesAs16(pAlpha + i);
+      // Weight of the destination; alphas past the scale count as opaque.
+      const Vec w = V::Sub16(k63, V::Min16(a, k63));
+      const Vec r = V::Min16(V::Add16(V::Srl16(V::Mul16(V::Srl16(dp, 11), w), 6), V::Srl16(sp, 11)), m5);
+      const Vec g = V::Min16(V::Add16(V::Srl16(V::Mul16(V::And(V::Srl16(dp, 5), m6), w), 6), V::And(V::Srl16(sp, 5), m6)), m6);
+      const Vec b = V::Min16(V::Add16(V::Srl16(V::Mul16(V::And(dp, m5), w), 6), V::And(sp, m5)), m5);
+      const Vec blended = V::Or(V::Or(V::Sll16(r, 11), V::Sll16(g, 5)), b);
+      const Vec mCopy = V::CmpGt16(a, k62), mKeep = V::CmpEq16(a, z);
+      const Vec mBlend = V::AndNot(V::Or(mCopy, mKeep), V::Set16(-1));
+      V::Store(d + i, V::Or(V::Or(V::And(mCopy, sp), V::And(mKeep, dp)), V::And(mBlend, blended)));
+    }
+    qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
+  }
+};
+
+}  // namespace
