@@ -10,6 +10,12 @@
 //    fastest case; then the tree is freed.
 //  - ScanForLt: counting the "<" of the UTF-16 text, the bound for any parser
 //    that looks at every code unit.
+//
+// Each iteration builds and frees a whole document. The framework's document
+// holds about 5 MB (text copy, elements, attributes), more than glibc keeps
+// after free by default, so every iteration also pays for fresh pages; run with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864 to compare the parsers
+// with the allocator keeping its memory for both.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
