@@ -170,7 +170,8 @@ int GetObjectW(HGDIOBJ hObject, int cbBuffer, LPVOID lpvObject) {
       std::memcpy(lpvObject, &static_cast<const brush_object*>(p)->log, sizeof(LOGBRUSH));
       return (int)sizeof(LOGBRUSH);
     }
-    case object_kind::font:  // LOGFONTW, with the text renderer
+    case object_kind::font:
+      return gdi_font_get_object(p, cbBuffer, lpvObject);
     case object_kind::dc:
       SetLastError(ERROR_INVALID_HANDLE);
       return 0;
@@ -203,7 +204,8 @@ HGDIOBJ GetStockObject(int fnObject) {
     }
   });
   if (fnObject >= WHITE_BRUSH && fnObject <= NULL_BRUSH) return s_brushes[fnObject];
-  // SYSTEM_FONT and the pens are not stock objects of this host yet.
+  if (HGDIOBJ hFont = gdi_stock_font(fnObject)) return hFont;
+  // The pens are not stock objects of this host yet.
   SetLastError(ERROR_INVALID_PARAMETER);
   return NULL;
 }

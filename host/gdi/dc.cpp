@@ -26,6 +26,7 @@ HDC gdi_create_display_dc() {
   dc_object* p = new dc_object;
   p->pDisplay = pDisplay;
   p->hBrush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+  p->hFont = (HFONT)GetStockObject(SYSTEM_FONT);
   HGDIOBJ h = gdi_add(p);
   if (h == NULL) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return (HDC)h;
@@ -68,6 +69,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   dc_object* p = new dc_object;
   p->hBitmap = hDefault;
   p->hBrush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+  p->hFont = (HFONT)GetStockObject(SYSTEM_FONT);
   HGDIOBJ h = gdi_add(p);
   if (h == NULL) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);

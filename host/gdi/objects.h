@@ -42,6 +42,10 @@ struct dc_object : gdi_object {
   HBITMAP hBitmap = NULL;             // memory device contexts
   HBRUSH hBrush = NULL;
   HFONT hFont = NULL;
+  // Text state: black on white, OPAQUE.
+  COLORREF crText = 0x000000;
+  COLORREF crBk = 0xFFFFFF;
+  int nBkMode = 2;
 };
 
 // The table of live objects. Lookups return null for handles that are not
@@ -55,6 +59,11 @@ T* gdi_find_as(HGDIOBJ hObject, object_kind eKind) {
 }
 // Removes and frees the object; false when the handle is not live.
 bool gdi_remove(HGDIOBJ hObject);
+
+// Fonts, kept with the text renderer: GetObjectW of a font, and the stock
+// fonts (null for any other index).
+int gdi_font_get_object(gdi_object* pFont, int cbBuffer, LPVOID lpvObject);
+HGDIOBJ gdi_stock_font(int fnObject);
 
 // The stock bitmap that a new memory device context holds (1 x 1, 32 bits).
 HBITMAP gdi_default_bitmap();

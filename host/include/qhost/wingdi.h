@@ -109,7 +109,7 @@ static_assert(sizeof(BITMAP) == 16 + 4 + sizeof(void*) + (sizeof(void*) == 8 ? 4
               "Win32 record sizes");
 static_assert(sizeof(LOGBRUSH) == 8 + sizeof(ULONG_PTR), "Win32 record sizes");
 
-// Stock objects. SYSTEM_FONT comes with the text renderer.
+// Stock objects. SYSTEM_FONT and DEFAULT_GUI_FONT are described in wintext.h.
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1
 #define GRAY_BRUSH 2
@@ -168,3 +168,6 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
 
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor);
+
+// Fonts and text
+#include "wintext.h"

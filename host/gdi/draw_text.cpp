@@ -1,0 +1,255 @@
+// DrawTextW, the text colours and background mode, and text measuring.
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <mutex>
+
+#include "font.h"
+#include "text_blend.h"
+#include "text_layout.h"
+
+namespace qhost {
+namespace {
+
+// The units to read: up to the terminator for -1, else nCount units but never
+// past a zero unit, so that a count longer than a terminated text stays inside it.
+size_t text_units(LPCWSTR p, int nCount) {
+  const size_t nMax = nCount < 0 ? (size_t)-1 : (size_t)nCount;
+  size_t n = 0;
+  while (n < nMax && p[n] != 0) ++n;
+  return n;
+}
+
+int clamp_int(int64_t v) {
+  return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : (int)v);
+}
+
+struct text_colours {
+  COLORREF crText;
+  COLORREF crBk;
+  bool bOpaque;
+};
+
+// One laid-out line at (x, yTop): background box, glyphs, prefix marks, and
+// the underline and strike-out of the font.
+void draw_line(const surface& s, const clip_box& clip, font_instance& f, const LOGFONTW& lf,
+               const text_layout& layout, const text_line& line, int64_t x, int64_t yTop,
+               int64_t nLineHeight, const text_colours& c) {
+  const font_metrics& m = f.metrics;
+  if (c.bOpaque) fill_box(s, clip, x, yTop, line.nWidth, nLineHeight, c.crBk);
+  const int64_t nBaseline = yTop + m.nAscent;
+  int64_t nPen = x;
+  for (size_t i = 0; i < line.nCount; ++i) {
+    const text_item& it = layout.items[line.nFirst + i];
+    if (const glyph_bitmap* g = item_glyph(f, layout, it))
+      blend_glyph(s, clip, nPen + g->nLeft, nBaseline - g->nTop, *g, c.crText);
+    if (it.bPrefixed)
+      fill_box(s, clip, nPen, nBaseline + m.nUnderlineOffset, it.nAdvance, m.nUnderlineThickness,
+               c.crText);
+    nPen += it.nAdvance;
+  }
+  if (lf.lfUnderline)
+    fill_box(s, clip, x, nBaseline + m.nUnderlineOffset, line.nWidth, m.nUnderlineThickness,
+             c.crText);
+  if (lf.lfStrikeOut)
+    fill_box(s, clip, x, nBaseline - m.nStrikeOffset, line.nWidth, m.nStrikeThickness, c.crText);
+}
+
+dc_object* find_dc(HDC hdc) {
+  dc_object* p = gdi_find_as<dc_object>(hdc, object_kind::dc);
+  if (p == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  return p;
+}
+
+}  // namespace
+}  // namespace qhost
+
+using namespace qhost;
+
+COLORREF SetTextColor(HDC hdc, COLORREF crColor) {
+  dc_object* p = find_dc(hdc);
+  if (p == nullptr) return CLR_INVALID;
+  const COLORREF crPrevious = p->crText;
+  p->crText = crColor;
+  return crPrevious;
+}
+
+COLORREF GetTextColor(HDC hdc) {
+  dc_object* p = find_dc(hdc);
+  return p == nullptr ? CLR_INVALID : p->crText;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF crColor) {
+  dc_object* p = find_dc(hdc);
+  if (p == nullptr) return CLR_INVALID;
+  const COLORREF crPrevious = p->crBk;
+  p->crBk = crColor;
+  return crPrevious;
+}
+
+COLORREF GetBkColor(HDC hdc) {
+  dc_object* p = find_dc(hdc);
+  return p == nullptr ? CLR_INVALID : p->crBk;
+}
+
+int SetBkMode(HDC hdc, int iBkMode) {
+  dc_object* p = find_dc(hdc);
+  if (p == nullptr) return 0;
+  if (iBkMode != TRANSPARENT && iBkMode != OPAQUE) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const int nPrevious = p->nBkMode;
+  p->nBkMode = iBkMode;
+  return nPrevious;
+}
+
+int GetBkMode(HDC hdc) {
+  dc_object* p = find_dc(hdc);
+  return p == nullptr ? 0 : p->nBkMode;
+}
+
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
+  dc_object* pDc = find_dc(hdc);
+  if (pDc == nullptr) return 0;
+  if (lpchText == NULL || lprc == NULL || nCount < -1) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const size_t nUnits = text_units(lpchText, nCount);
+  const text_colours colours = {pDc->crText & 0x00FFFFFF, pDc->crBk & 0x00FFFFFF,
+                                pDc->nBkMode == OPAQUE};
+  HFONT hFont = dc_font(hdc);
+
+  std::lock_guard<std::mutex> guard(text_mutex());
+  font_instance* f = font_instance_of(hFont);
+  const font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
+  if (f == nullptr || pFont == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  RECT rc = *lprc;
+  const int64_t nRectWidth = (int64_t)rc.right - rc.left;
+  const int64_t nRectHeight = (int64_t)rc.bottom - rc.top;
+  text_layout layout;
+  layout_text(*f, lpchText, nUnits, format, nRectWidth, layout);
+
+  int64_t nLineHeight = f->metrics.nHeight;
+  if (format & DT_EXTERNALLEADING) nLineHeight += f->metrics.nExternalLeading;
+  const int64_t nTextHeight = (int64_t)layout.lines.size() * nLineHeight;
+  int64_t nMaxWidth = 0;
+  for (const text_line& line : layout.lines)
+    if (line.nWidth > nMaxWidth) nMaxWidth = line.nWidth;
+
+  if (format & DT_CALCRECT) {
+    lprc->right = clamp_int((int64_t)rc.left + nMaxWidth);
+    lprc->bottom = clamp_int((int64_t)rc.top + nTextHeight);
+    return clamp_int(nTextHeight);
+  }
+  if (layout.lines.empty()) return 0;
+
+  // Vertical placement applies to single lines only, as in Win32.
+  int64_t y = rc.top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER)
+      y = rc.top + (nRectHeight - nTextHeight) / 2;
+    else if (format & DT_BOTTOM)
+      y = (int64_t)rc.bottom - nTextHeight;
+  }
+  const int nResult = clamp_int(y - rc.top + nTextHeight);
+
+  dc_target target;
+  if (!gdi_resolve_dc(hdc, target) || !target.surf.valid()) return 0;
+  if (!target.bWritable) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  const surface& s = target.surf;
+  clip_box clip = {0, 0, s.width, s.height};
+  if (!(format & DT_NOCLIP)) {
+    clip.nLeft = std::max<int64_t>(clip.nLeft, rc.left);
+    clip.nTop = std::max<int64_t>(clip.nTop, rc.top);
+    clip.nRight = std::min<int64_t>(clip.nRight, rc.right);
+    clip.nBottom = std::min<int64_t>(clip.nBottom, rc.bottom);
+  }
+  if (!clip.empty()) {
+    for (size_t k = 0; k < layout.lines.size(); ++k) {
+      const text_line& line = layout.lines[k];
+      const int64_t yTop = y + (int64_t)k * nLineHeight;
+      // Lines wholly above or below the clip; a cell of margin for glyphs
+      // that reach past their cell.
+      if (yTop + 2 * nLineHeight <= clip.nTop || yTop - nLineHeight >= clip.nBottom) continue;
+      int64_t x = rc.left;
+      if (format & DT_CENTER)
+        x = rc.left + (nRectWidth - line.nWidth) / 2;
+      else if (format & DT_RIGHT)
+        x = (int64_t)rc.right - line.nWidth;
+      draw_line(s, clip, *f, pFont->log, layout, line, x, yTop, nLineHeight, colours);
+    }
+    if (target.pDisplay) target.pDisplay->mark_written();
+  }
+  return nResult;
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize) {
+  if (find_dc(hdc) == nullptr) return FALSE;
+  if (lpString == NULL || lpSize == NULL || c < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  HFONT hFont = dc_font(hdc);
+  std::lock_guard<std::mutex> guard(text_mutex());
+  font_instance* f = font_instance_of(hFont);
+  if (f == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  text_layout layout;
+  layout_text(*f, lpString, text_units(lpString, c), DT_SINGLELINE | DT_NOPREFIX, 0, layout);
+  lpSize->cx = layout.lines.empty() ? 0 : clamp_int(layout.lines[0].nWidth);
+  lpSize->cy = f->metrics.nHeight;
+  return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
+  if (find_dc(hdc) == nullptr) return FALSE;
+  if (lptm == NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  HFONT hFont = dc_font(hdc);
+  std::lock_guard<std::mutex> guard(text_mutex());
+  font_instance* f = font_instance_of(hFont);
+  const font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
+  if (f == nullptr || pFont == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const font_metrics& m = f->metrics;
+  const LOGFONTW& lf = pFont->log;
+  TEXTMETRICW tm = {};
+  tm.tmHeight = m.nHeight;
+  tm.tmAscent = m.nAscent;
+  tm.tmDescent = m.nDescent;
+  tm.tmInternalLeading = m.nInternalLeading;
+  tm.tmExternalLeading = m.nExternalLeading;
+  tm.tmAveCharWidth = m.nAveCharWidth;
+  tm.tmMaxCharWidth = m.nMaxCharWidth;
+  tm.tmWeight = lf.lfWeight <= 0 ? FW_NORMAL : lf.lfWeight;
+  tm.tmDigitizedAspectX = 96;
+  tm.tmDigitizedAspectY = 96;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFFFC;
+  tm.tmDefaultChar = 0x1F;
+  tm.tmBreakChar = 0x20;
+  tm.tmItalic = lf.lfItalic;
+  tm.tmUnderlined = lf.lfUnderline;
+  tm.tmStruckOut = lf.lfStrikeOut;
+  // TMPF_FIXED_PITCH set means a variable pitch.
+  tm.tmPitchAndFamily = (BYTE)((lf.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE |
+                               ((lf.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH));
+  tm.tmCharSet = lf.lfCharSet;
+  *lptm = tm;
+  return TRUE;
+}
