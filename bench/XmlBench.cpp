@@ -12,10 +12,13 @@
 //    that looks at every code unit.
 //
 // Each iteration builds and frees a whole document. The framework's document
-// holds about 5 MB (text copy, elements, attributes), more than glibc keeps
-// after free by default, so every iteration also pays for fresh pages; run with
-// GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864 to compare the parsers
-// with the allocator keeping its memory for both.
+// holds about 5 MB (text copy, elements, attributes): its element and
+// attribute blocks return to the framework's own bounded list of pool blocks
+// when the document is cleaned, and the next load takes them again, as
+// repeated loads in an application do. Run with the default allocator
+// settings: setting any glibc malloc tunable (GLIBC_TUNABLES) also freezes its
+// mmap threshold at 128 KB, and then every buffer of that size or more (our
+// 2 MB text copy among them) is mapped and faulted in anew on every load.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>

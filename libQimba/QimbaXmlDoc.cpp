@@ -23,8 +23,9 @@ CQimbaXmlDocData::CQimbaXmlDocData()
       m_AccessList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext)),
       m_nTextLen(0),
       m_pParseEnd(NULL),
-      m_ElemPool(sizeof(CQimbaXmlElem), 256),
-      m_AttrPool(sizeof(CQimbaXmlAttr), 512) {
+      m_ElemPool(sizeof(CQimbaXmlElem)),
+      m_AttrPool(sizeof(CQimbaXmlAttr)),
+      m_bHasCopies(FALSE) {
   m_strPath[0] = 0;
   for (int i = 0; i < XML_MAX_STACK; ++i) {
     m_Stack[i].pElem = NULL;
@@ -79,11 +80,15 @@ void CQimbaXmlDoc::FreeAttr(CQimbaXmlAttr* pAttr) {
 void CQimbaXmlDoc::CleanElems() {
   CQimbaXmlDocData* pData = GetData();
   // Every element goes, so the list is dropped whole rather than unlinked
-  // item by item, and the pools release their blocks.
-  for (CQimbaXmlElem* p = static_cast<CQimbaXmlElem*>(pData->m_AccessList.GetHead()); NULL != p;) {
-    CQimbaXmlElem* pNext = p->m_pAccessNext;
-    FreeElem(p);
-    p = pNext;
+  // item by item, and the pools release their blocks. Elements are visited
+  // only to free the heap copies that edits made.
+  if (pData->m_bHasCopies) {
+    for (CQimbaXmlElem* p = static_cast<CQimbaXmlElem*>(pData->m_AccessList.GetHead()); NULL != p;) {
+      CQimbaXmlElem* pNext = p->m_pAccessNext;
+      FreeElem(p);
+      p = pNext;
+    }
+    pData->m_bHasCopies = FALSE;
   }
   pData->m_AccessList =
       CQimbaHTList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext));
@@ -182,7 +187,7 @@ BOOL CQimbaXmlDoc::LoadXmlFile(const WCHAR* pFilePath, BOOL bKeepComment) {
   }
   pData->m_bKeepComment = bKeepComment;
   // The text ends at its first terminator.
-  pData->m_nTextLen = wcslen(pData->m_pMemXmlStr);
+  pData->m_nTextLen = MvXmlStringLength(pData->m_pMemXmlStr);
   TrimTail();
   if (!ParseXml(pData->m_pMemXmlStr)) {
     ReportSyntaxError("LoadXmlFile", "030");
@@ -204,7 +209,7 @@ BOOL CQimbaXmlDoc::LoadXmlStr(const WCHAR* pXmlStr, BOOL bKeepComment) {
                 TEXT("CQimbaXmlDoc"));
     return FALSE;
   }
-  size_t nLength = wcslen(pXmlStr);
+  size_t nLength = MvXmlStringLength(pXmlStr);
   if (nLength >= 0x7FFFFFFF) return FALSE;
   WCHAR* pText = MvXmlAllocString(nLength + 1);
   if (NULL == pText) return FALSE;
@@ -235,6 +240,7 @@ CQimbaXmlElem* CQimbaXmlDoc::CreateRootElem(const WCHAR* pStrRootTag) {
 
   CQimbaXmlElem* pRoot = NewElem(XML_ELEM_NORMAL);
   if (NULL == pRoot) return NULL;
+  pData->m_bHasCopies = TRUE;
   pRoot->m_pTagName = MvXmlCopyString(pStrRootTag);
   if (NULL == pRoot->m_pTagName) {
     FreeElem(pRoot);
@@ -249,6 +255,7 @@ CQimbaXmlElem* CQimbaXmlDoc::CreateRootElem(const WCHAR* pStrRootTag) {
 BOOL CQimbaXmlDoc::AddXmlDeclaration() {
   CQimbaXmlDocData* pData = GetData();
   if (!pData->m_bLoaded) return FALSE;
+  pData->m_bHasCopies = TRUE;
   WCHAR* pText = MvXmlCopyString(kXmlDeclaration);
   if (NULL == pText) return FALSE;
   CQimbaXmlElem* pDecl = NewElem(XML_ELEM_DECLARATION);

@@ -35,6 +35,10 @@ class CQimbaXmlDocData {
   WCHAR* m_pParseEnd;
   CQimbaXmlPool m_ElemPool;
   CQimbaXmlPool m_AttrPool;
+  // Set once an edit stores a heap copy in an element or attribute; until
+  // then every string lies in the text buffer and dropping the pools frees
+  // the whole tree without visiting it.
+  BOOL m_bHasCopies;
 
   BOOL IsInText(const WCHAR* p) const {
     UINT_PTR nAddr = reinterpret_cast<UINT_PTR>(p);

@@ -5,7 +5,11 @@
 #include "QimbaXmlElem.h"
 #include "inner/MVDebug.h"
 
-static inline BOOL IsXmlSpace(WCHAR c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+// " \r\n\t": one range test and one bit test instead of four compares.
+static inline BOOL IsXmlSpace(WCHAR c) {
+  const unsigned long long kSpaces = (1ull << ' ') | (1ull << '\r') | (1ull << '\n') | (1ull << '\t');
+  return c <= ' ' && 0 != ((kSpaces >> c) & 1);
+}
 
 // The first c in [p, pEnd), or null. Four code units are tested at a time in
 // a 64-bit word (a lane equal to c becomes zero, and zero lanes show in the
@@ -26,16 +30,24 @@ static inline WCHAR* FindChar(WCHAR* p, const WCHAR* pEnd, WCHAR c) {
   return NULL;
 }
 
-// Names equal without regard to letter case, as _wcsicmp tells; names that
-// differ in their first ASCII letter are told apart without the call.
+// Names equal without regard to letter case, exactly as _wcsicmp tells (code
+// unit by code unit through towlower), with ASCII letters folded inline: most
+// names differ in their first letters and need no call at all.
 static inline BOOL SameName(const WCHAR* p1, const WCHAR* p2) {
-  WCHAR c1 = p1[0], c2 = p2[0];
-  if (c1 < 0x80 && c2 < 0x80) {
+  for (;; ++p1, ++p2) {
+    WCHAR c1 = *p1, c2 = *p2;
+    if (c1 == c2) {
+      if (0 == c1) return TRUE;
+      continue;
+    }
+    if (c1 >= 0x80 || c2 >= 0x80) {
+      if (towlower(c1) != towlower(c2)) return FALSE;
+      continue;
+    }
     if (c1 >= 'A' && c1 <= 'Z') c1 = static_cast<WCHAR>(c1 + ('a' - 'A'));
     if (c2 >= 'A' && c2 <= 'Z') c2 = static_cast<WCHAR>(c2 + ('a' - 'A'));
     if (c1 != c2) return FALSE;
   }
-  return 0 == _wcsicmp(p1, p2);
 }
 
 static WCHAR* FindText(WCHAR* p, const WCHAR* pEnd, WCHAR c0, WCHAR c1, WCHAR c2) {
@@ -255,6 +267,14 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
   if (NULL == pElem) return NULL;
   pElem->m_pTagName = pStrTagName;
 
+  // Names of equal letters have equal lengths, so the duplicate test compares
+  // a name only with earlier ones of its length; the lengths of the first
+  // names are kept here, any further names are compared with all earlier ones.
+  const int kKeptLengths = 32;
+  const WCHAR* apName[kKeptLengths];
+  size_t anNameLen[kKeptLengths];
+  int nAttrs = 0;
+
   // The content ends at the terminator written over ">" or "/".
   WCHAR* p = pStrTagContent;
   while (bHasContent) {
@@ -262,7 +282,12 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
     if (0 == *p) break;
 
     WCHAR* pAttrName = p;
-    while (0 != *p && '=' != *p && !IsXmlSpace(*p)) ++p;
+    // Letters lie above "=", so only lower code units need the full test.
+    for (;; ++p) {
+      WCHAR c = *p;
+      if (c > '=') continue;
+      if (0 == c || '=' == c || IsXmlSpace(c)) break;
+    }
     if (0 == *p) goto fail;
     WCHAR* pNameEnd = p;
     if ('=' != *p) {
@@ -290,14 +315,28 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
     }
     *p++ = 0;
 
-    for (CQimbaXmlAttr* pOld = static_cast<CQimbaXmlAttr*>(pElem->m_AttrList.GetHead()); NULL != pOld;
-         pOld = pOld->m_pNextAttr) {
-      if (SameName(pOld->pName, pAttrName)) {
-        ReportSyntaxError("HandleXmlTagContent", "029");
-        *pbReported = TRUE;
-        goto fail;
+    size_t nNameLen = static_cast<size_t>(pNameEnd - pAttrName);
+    BOOL bDuplicate = FALSE;
+    if (nAttrs <= kKeptLengths) {
+      for (int i = 0; i < nAttrs && !bDuplicate; ++i) {
+        bDuplicate = anNameLen[i] == nNameLen && SameName(apName[i], pAttrName);
+      }
+    } else {
+      for (CQimbaXmlAttr* pOld = static_cast<CQimbaXmlAttr*>(pElem->m_AttrList.GetHead());
+           NULL != pOld && !bDuplicate; pOld = pOld->m_pNextAttr) {
+        bDuplicate = SameName(pOld->pName, pAttrName);
       }
     }
+    if (bDuplicate) {
+      ReportSyntaxError("HandleXmlTagContent", "029");
+      *pbReported = TRUE;
+      goto fail;
+    }
+    if (nAttrs < kKeptLengths) {
+      apName[nAttrs] = pAttrName;
+      anNameLen[nAttrs] = nNameLen;
+    }
+    ++nAttrs;
     void* pSlot = pData->m_AttrPool.Alloc();
     if (NULL == pSlot) goto fail;
     CQimbaXmlAttr* pAttr = new (pSlot) CQimbaXmlAttr;

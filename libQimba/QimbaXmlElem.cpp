@@ -71,6 +71,7 @@ int CQimbaXmlElem::GetAttrCount() const { return m_AttrList.GetCount(); }
 BOOL CQimbaXmlElem::SetAttr(const WCHAR* pAttrName, const WCHAR* pAttrValue) {
   if (!MV_CHECK(NULL != pAttrName && NULL != pAttrValue)) return FALSE;
   if (!MV_CHECK(0 != pAttrName[0])) return FALSE;
+  m_pXmlDoc->GetData()->m_bHasCopies = TRUE;
 
   for (CQimbaXmlAttr* pAttr = GetFirstAttr(); pAttr != NULL; pAttr = GetNextAttr(pAttr)) {
     if (0 != _wcsicmp(pAttr->pName, pAttrName)) continue;
@@ -177,6 +178,7 @@ CQimbaXmlElem* CQimbaXmlElem::GetSubtreeLast() {
 CQimbaXmlElem* CQimbaXmlElem::NewChild(const WCHAR* pNewTagName) {
   CQimbaXmlElem* pNew = m_pXmlDoc->NewElem(XML_ELEM_NORMAL);
   if (NULL == pNew) return NULL;
+  m_pXmlDoc->GetData()->m_bHasCopies = TRUE;
   pNew->m_pTagName = MvXmlCopyString(pNewTagName);
   if (NULL == pNew->m_pTagName) {
     m_pXmlDoc->FreeElem(pNew);
@@ -244,6 +246,7 @@ void CQimbaXmlElem::SetComment(const WCHAR* pStrComment) {
   static const WCHAR szClose[] = TEXT("-->");
   size_t nComment = wcslen(pStrComment);
   size_t nText = 4 + nComment + 3;
+  m_pXmlDoc->GetData()->m_bHasCopies = TRUE;
 
   // Text kept in place is a span of the buffer without a terminator of its
   // own, so it is rewritten code unit by code unit and never past its end.

@@ -16,3 +16,34 @@ WCHAR* MvXmlCopyString(const WCHAR* pString) {
   }
   return pCopy;
 }
+
+// Whole words are read only from 8-byte aligned addresses: such a word never
+// reaches into another page, so reading past the terminator inside it is
+// harmless, as in a C library's strlen. The address checker's bounds are byte
+// exact, so it is told to leave this one function alone, and the word type may
+// alias the code units.
+#if defined(__GNUC__) || defined(__clang__)
+#define MV_XML_WORD_SCAN __attribute__((no_sanitize_address))
+typedef unsigned long long __attribute__((may_alias)) MvXmlWord;
+#else
+#define MV_XML_WORD_SCAN
+typedef unsigned long long MvXmlWord;
+#endif
+
+MV_XML_WORD_SCAN size_t MvXmlStringLength(const WCHAR* pString) {
+  const WCHAR* p = pString;
+  while (0 != (reinterpret_cast<UINT_PTR>(p) & 7)) {
+    if (0 == *p) return static_cast<size_t>(p - pString);
+    ++p;
+  }
+  // A word holds a zero code unit exactly when this test is true; the first
+  // such unit is then found one by one inside the word.
+  const unsigned long long kOnes = 0x0001000100010001ull;
+  const unsigned long long kHighs = 0x8000800080008000ull;
+  for (;; p += 4) {
+    unsigned long long nWord = *reinterpret_cast<const MvXmlWord*>(p);
+    if (0 != ((nWord - kOnes) & ~nWord & kHighs)) break;
+  }
+  while (0 != *p) ++p;
+  return static_cast<size_t>(p - pString);
+}

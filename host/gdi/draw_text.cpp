@@ -56,6 +56,15 @@ void draw_line(const surface& s, const clip_box& clip, font_instance& f, const L
     fill_box(s, clip, x, nBaseline - m.nStrikeOffset, line.nWidth, m.nStrikeThickness, c.crText);
 }
 
+// One layout reused by every call (they run under text_mutex()), so that
+// drawing a line allocates nothing once it has been drawn before.
+text_layout& shared_layout() {
+  static text_layout* s_pLayout = new text_layout;
+  // Capacity left by one very long text is given back.
+  if (s_pLayout->items.capacity() > 4096) *s_pLayout = text_layout();
+  return *s_pLayout;
+}
+
 dc_object* find_dc(HDC hdc) {
   dc_object* p = gdi_find_as<dc_object>(hdc, object_kind::dc);
   if (p == nullptr) SetLastError(ERROR_INVALID_HANDLE);
@@ -120,19 +129,18 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
   const size_t nUnits = text_units(lpchText, nCount);
   const text_colours colours = {pDc->crText & 0x00FFFFFF, pDc->crBk & 0x00FFFFFF,
                                 pDc->nBkMode == OPAQUE};
-  HFONT hFont = dc_font(hdc);
 
   std::lock_guard<std::mutex> guard(text_mutex());
-  font_instance* f = font_instance_of(hFont);
-  const font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
-  if (f == nullptr || pFont == nullptr) {
+  font_object* pFont = dc_font(pDc);
+  if (pFont == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
+  font_instance* f = font_instance_of(pFont);
   RECT rc = *lprc;
   const int64_t nRectWidth = (int64_t)rc.right - rc.left;
   const int64_t nRectHeight = (int64_t)rc.bottom - rc.top;
-  text_layout layout;
+  text_layout& layout = shared_layout();
   layout_text(*f, lpchText, nUnits, format, nRectWidth, layout);
 
   int64_t nLineHeight = f->metrics.nHeight;
@@ -193,19 +201,20 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
 }
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize) {
-  if (find_dc(hdc) == nullptr) return FALSE;
+  dc_object* pDc = find_dc(hdc);
+  if (pDc == nullptr) return FALSE;
   if (lpString == NULL || lpSize == NULL || c < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  HFONT hFont = dc_font(hdc);
   std::lock_guard<std::mutex> guard(text_mutex());
-  font_instance* f = font_instance_of(hFont);
-  if (f == nullptr) {
+  font_object* pFont = dc_font(pDc);
+  if (pFont == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  text_layout layout;
+  font_instance* f = font_instance_of(pFont);
+  text_layout& layout = shared_layout();
   layout_text(*f, lpString, text_units(lpString, c), DT_SINGLELINE | DT_NOPREFIX, 0, layout);
   lpSize->cx = layout.lines.empty() ? 0 : clamp_int(layout.lines[0].nWidth);
   lpSize->cy = f->metrics.nHeight;
@@ -213,19 +222,19 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize) {
 }
 
 BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
-  if (find_dc(hdc) == nullptr) return FALSE;
+  dc_object* pDc = find_dc(hdc);
+  if (pDc == nullptr) return FALSE;
   if (lptm == NULL) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  HFONT hFont = dc_font(hdc);
   std::lock_guard<std::mutex> guard(text_mutex());
-  font_instance* f = font_instance_of(hFont);
-  const font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
-  if (f == nullptr || pFont == nullptr) {
+  font_object* pFont = dc_font(pDc);
+  if (pFont == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  font_instance* f = font_instance_of(pFont);
   const font_metrics& m = f->metrics;
   const LOGFONTW& lf = pFont->log;
   TEXTMETRICW tm = {};

@@ -130,9 +130,7 @@ void compute_metrics(font_instance& r, const LOGFONTW& lf) {
 
 }  // namespace
 
-font_instance* font_instance_of(HFONT hFont) {
-  font_object* p = gdi_find_as<font_object>(hFont, object_kind::font);
-  if (p == nullptr) return nullptr;
+font_instance* font_instance_of(font_object* p) {
   if (p->pInstance) return p->pInstance.get();
   const LOGFONTW& lf = p->log;
   font_request req;
@@ -150,11 +148,9 @@ font_instance* font_instance_of(HFONT hFont) {
   return p->pInstance.get();
 }
 
-HFONT dc_font(HDC hdc) {
-  dc_object* p = gdi_find_as<dc_object>(hdc, object_kind::dc);
-  if (p == nullptr) return NULL;
-  if (gdi_find_as<font_object>(p->hFont, object_kind::font) != nullptr) return p->hFont;
-  return (HFONT)GetStockObject(SYSTEM_FONT);
+font_object* dc_font(const dc_object* pDc) {
+  if (font_object* p = gdi_find_as<font_object>(pDc->hFont, object_kind::font)) return p;
+  return gdi_find_as<font_object>(GetStockObject(SYSTEM_FONT), object_kind::font);
 }
 
 int gdi_font_get_object(gdi_object* pFont, int cbBuffer, LPVOID lpvObject) {
@@ -185,8 +181,9 @@ HGDIOBJ gdi_stock_font(int fnObject) {
 
 std::string font_face_family(HFONT hFont, uint32_t nChar) {
   std::lock_guard<std::mutex> guard(text_mutex());
-  font_instance* p = font_instance_of(hFont);
-  if (p == nullptr) return std::string();
+  font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
+  if (pFont == nullptr) return std::string();
+  font_instance* p = font_instance_of(pFont);
   const glyph_ref ref = chain_lookup(*p->pChain, nChar);
   if (ref.nGlyph == 0) return std::string();
   return p->pChain->faces[ref.nSlot].strFamily;

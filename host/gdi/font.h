@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "font_resolve.h"
+#include "glyph_cache.h"
 #include "objects.h"
 
 namespace qhost {
@@ -31,6 +32,7 @@ struct font_instance {
   int32_t y26 = 0;
   bool bMono = false;
   font_metrics metrics;
+  glyph_memo ascii[128];  // the glyphs of the characters below 128
 };
 
 struct font_object : gdi_object {
@@ -39,12 +41,11 @@ struct font_object : gdi_object {
   std::unique_ptr<font_instance> pInstance;  // made on first use
 };
 
-// The instance of a live font, made on first use; null for anything but a
-// font. Call under text_mutex().
-font_instance* font_instance_of(HFONT hFont);
+// The instance of a font, made on first use. Call under text_mutex().
+font_instance* font_instance_of(font_object* pFont);
 
 // The font a device context draws with: its selected font, or the system
-// font when it holds none. Null for a handle that is not a device context.
-HFONT dc_font(HDC hdc);
+// font when it holds none.
+font_object* dc_font(const dc_object* pDc);
 
 }  // namespace qhost

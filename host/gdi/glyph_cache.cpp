@@ -161,6 +161,18 @@ const glyph_bitmap* glyph_get(font_chain& rChain, glyph_ref ref, int32_t x26, in
   return &c.lru.front().glyph;
 }
 
+const glyph_bitmap* glyph_get_memo(glyph_memo& rMemo, font_chain& rChain, glyph_ref ref,
+                                   int32_t x26, int32_t y26, bool bMono) {
+  cache& c = the_cache();
+  if (rMemo.pGlyph != nullptr && rMemo.nStamp == c.nEvictions) {
+    ++c.nHits;
+    return rMemo.pGlyph;
+  }
+  rMemo.pGlyph = glyph_get(rChain, ref, x26, y26, bMono);
+  rMemo.nStamp = c.nEvictions;  // after the lookup: its own eviction cannot touch this glyph
+  return rMemo.pGlyph;
+}
+
 uint64_t glyph_cache_evictions() {
   return the_cache().nEvictions;
 }

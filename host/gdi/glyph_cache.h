@@ -32,6 +32,17 @@ struct glyph_bitmap {
 const glyph_bitmap* glyph_get(font_chain& rChain, glyph_ref ref, int32_t x26, int32_t y26,
                               bool bMono);
 
+// A remembered lookup: valid while the cache has evicted nothing since.
+struct glyph_memo {
+  const glyph_bitmap* pGlyph = nullptr;
+  uint64_t nStamp = ~0ull;
+};
+
+// glyph_get through a memo kept by the caller for the same glyph and size:
+// an array read instead of a hash lookup while nothing was evicted.
+const glyph_bitmap* glyph_get_memo(glyph_memo& rMemo, font_chain& rChain, glyph_ref ref,
+                                   int32_t x26, int32_t y26, bool bMono);
+
 // Counts misses that evicted something; a caller holding glyph pointers across
 // several lookups re-fetches when it changed.
 uint64_t glyph_cache_evictions();

@@ -7,24 +7,24 @@
 namespace qhost {
 namespace {
 
+// (t * a + d * (255 - a) + 127) / 255, with the division done as
+// (x + 128 + ((x + 128) >> 8)) >> 8, which equals it for every x up to 255 * 255.
 inline uint32_t mix(uint32_t t, uint32_t d, uint32_t a) {
-  return (t * a + d * (255 - a) + 127) / 255;
+  const uint32_t x = t * a + d * (255 - a) + 128;
+  return (x + (x >> 8)) >> 8;
 }
 
+// Branch-free rows, so that the compiler can vectorise them: coverage 0 gives
+// the pixel back and 255 the text colour through the same formula.
 void blend_rows_565(const surface& s, int x0, int y0, int w, int h, const uint8_t* pCov,
                     int nCovPitch, COLORREF cr) {
   const uint32_t c = colorref_to_pixel(pixel_format::rgb565, cr);
   const uint32_t tr = c >> 11, tg = (c >> 5) & 0x3F, tb = c & 0x1F;
   for (int j = 0; j < h; ++j) {
-    uint16_t* d = reinterpret_cast<uint16_t*>(s.row(y0 + j)) + x0;
-    const uint8_t* a = pCov + (ptrdiff_t)j * nCovPitch;
+    uint16_t* __restrict d = reinterpret_cast<uint16_t*>(s.row(y0 + j)) + x0;
+    const uint8_t* __restrict a = pCov + (ptrdiff_t)j * nCovPitch;
     for (int i = 0; i < w; ++i) {
       const uint32_t k = a[i];
-      if (k == 0) continue;
-      if (k == 255) {
-        d[i] = (uint16_t)c;
-        continue;
-      }
       const uint32_t p = d[i];
       d[i] = (uint16_t)((mix(tr, p >> 11, k) << 11) | (mix(tg, (p >> 5) & 0x3F, k) << 5) |
                         mix(tb, p & 0x1F, k));
@@ -32,23 +32,27 @@ void blend_rows_565(const surface& s, int x0, int y0, int w, int h, const uint8_
   }
 }
 
+// Red and blue side by side in one word, green in another: the same formula
+// on two 16-bit lanes at once (no lane exceeds 255 * 255 + 128 + 254, so
+// nothing carries across).
+inline uint32_t mix2(uint32_t t, uint32_t d, uint32_t k) {
+  const uint32_t x = t * k + d * (255 - k) + 0x00800080u;
+  return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 void blend_rows_8888(const surface& s, int x0, int y0, int w, int h, const uint8_t* pCov,
                      int nCovPitch, COLORREF cr) {
   const uint32_t c = colorref_to_pixel(pixel_format::bgra8888, cr);
-  const uint32_t tr = (c >> 16) & 0xFF, tg = (c >> 8) & 0xFF, tb = c & 0xFF;
+  const uint32_t trb = c & 0x00FF00FFu, tg = (c >> 8) & 0xFFu;
   for (int j = 0; j < h; ++j) {
-    uint32_t* d = reinterpret_cast<uint32_t*>(s.row(y0 + j)) + x0;
-    const uint8_t* a = pCov + (ptrdiff_t)j * nCovPitch;
+    uint32_t* __restrict d = reinterpret_cast<uint32_t*>(s.row(y0 + j)) + x0;
+    const uint8_t* __restrict a = pCov + (ptrdiff_t)j * nCovPitch;
     for (int i = 0; i < w; ++i) {
       const uint32_t k = a[i];
+      // Untouched pixels keep their alpha byte too; touched ones get 0.
       if (k == 0) continue;
-      if (k == 255) {
-        d[i] = c;
-        continue;
-      }
       const uint32_t p = d[i];
-      d[i] = (mix(tr, (p >> 16) & 0xFF, k) << 16) | (mix(tg, (p >> 8) & 0xFF, k) << 8) |
-             mix(tb, p & 0xFF, k);
+      d[i] = mix2(trb, p & 0x00FF00FFu, k) | (mix2(tg, (p >> 8) & 0xFFu, k) << 8);
     }
   }
 }

@@ -24,7 +24,8 @@ text_item make_item(font_instance& f, uint32_t c) {
   it.nChar = c;
   if (is_control(c)) return it;
   it.ref = chain_lookup(*f.pChain, c);
-  it.pGlyph = glyph_get(*f.pChain, it.ref, f.x26, f.y26, f.bMono);
+  it.pGlyph = c < 128 ? glyph_get_memo(f.ascii[c], *f.pChain, it.ref, f.x26, f.y26, f.bMono)
+                      : glyph_get(*f.pChain, it.ref, f.x26, f.y26, f.bMono);
   if (it.pGlyph != nullptr) it.nAdvance = it.pGlyph->nAdvance;
   return it;
 }
@@ -146,6 +147,7 @@ void layout_text(font_instance& rFont, const WCHAR* pText, size_t nUnits, UINT u
                  int64_t nMaxWidth, text_layout& r) {
   r.items.clear();
   r.lines.clear();
+  r.items.reserve(nUnits + 3);
   r.nEvictions = glyph_cache_evictions();
   if (nMaxWidth < 0) nMaxWidth = 0;
   const bool bSingle = (uFormat & DT_SINGLELINE) != 0;

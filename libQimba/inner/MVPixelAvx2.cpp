@@ -4,8 +4,12 @@
 #include "inner/MVPixelPortable.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#pragma GCC target("avx2")
 #include <immintrin.h>
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC target("avx2")
+#endif
 
 namespace {
 
@@ -81,6 +85,10 @@ const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? &g_avx2_32 : NU
 const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? &g_avx2_565 : NULL; }
 
 }  // namespace qimba
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #else
 

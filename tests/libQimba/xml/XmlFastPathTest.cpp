@@ -1,0 +1,165 @@
+// The parts that make loading cheap: shared pool blocks, the word-wise text
+// length, and the duplicate-attribute test that compares only names of equal
+// length. Each must answer exactly what the plain forms answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QimbaXmlPool.h"
+#include "QimbaXmlString.h"
+#include "XmlTestFixture.h"
+
+namespace {
+
+TEST(XmlPool, SlotsAreDistinctAlignedAndBlocksAreKeptWhenReleased) {
+  CQimbaXmlPool pool(20);
+  UINT nPerBlock = pool.GetSlotsPerBlock();
+  ASSERT_EQ((XML_POOL_BLOCK_BYTES - sizeof(void*)) / 24, nPerBlock);  // 20 rounds up to 24
+
+  UINT nKeptBefore = CQimbaXmlPool::GetKeptBlockCount();
+  std::set<void*> slots;
+  for (UINT i = 0; i < 3 * nPerBlock + 1; ++i) {
+    void* p = pool.Alloc();
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0u, reinterpret_cast<UINT_PTR>(p) % sizeof(void*));
+    memset(p, 0xA5, 20);  // the whole slot is usable
+    EXPECT_TRUE(slots.insert(p).second);
+  }
+  EXPECT_EQ(4u, pool.GetBlockCount());
+  // Blocks the pool took from the kept list leave it; all four return to it.
+  UINT nKeptWhileUsed = CQimbaXmlPool::GetKeptBlockCount();
+  EXPECT_EQ(nKeptBefore - std::min(nKeptBefore, 4u), nKeptWhileUsed);
+  pool.FreeAll();
+  EXPECT_EQ(0u, pool.GetBlockCount());
+  EXPECT_EQ(std::min(nKeptWhileUsed + 4, static_cast<UINT>(XML_POOL_KEEP_BLOCKS)),
+            CQimbaXmlPool::GetKeptBlockCount());
+}
+
+TEST(XmlPool, FreedSlotsAreTakenFirst) {
+  CQimbaXmlPool pool(sizeof(CQimbaXmlAttr));
+  void* p1 = pool.Alloc();
+  void* p2 = pool.Alloc();
+  pool.Free(p1);
+  EXPECT_EQ(p1, pool.Alloc());
+  EXPECT_NE(p2, pool.Alloc());
+}
+
+TEST(XmlPool, KeptBlocksNeverExceedTheBound) {
+  // More blocks than the bound, released at once: the surplus is freed.
+  CQimbaXmlPool pool(XML_POOL_BLOCK_BYTES / 2);
+  for (int i = 0; i < XML_POOL_KEEP_BLOCKS + 20; ++i) ASSERT_NE(nullptr, pool.Alloc());
+  EXPECT_EQ(static_cast<UINT>(XML_POOL_KEEP_BLOCKS + 20), pool.GetBlockCount());
+  pool.FreeAll();
+  EXPECT_EQ(static_cast<UINT>(XML_POOL_KEEP_BLOCKS), CQimbaXmlPool::GetKeptBlockCount());
+}
+
+TEST_F(XmlTest, RepeatedLoadsReuseKeptBlocks) {
+  std::u16string text = u"<r>";
+  for (int i = 0; i < 500; ++i) text += u"<e a='1' b='2' c='3'/>";
+  text += u"</r>";
+  ASSERT_TRUE(m_doc.LoadXmlStr(text.c_str()));
+  m_doc.Clean();
+  UINT nKept = CQimbaXmlPool::GetKeptBlockCount();
+  ASSERT_GE(nKept, 3u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(m_doc.LoadXmlStr(text.c_str()));
+    EXPECT_EQ(500, m_doc.GetRootElem()->GetChildCount());
+    EXPECT_LT(CQimbaXmlPool::GetKeptBlockCount(), nKept);  // taken, not allocated anew
+    m_doc.Clean();
+    EXPECT_EQ(nKept, CQimbaXmlPool::GetKeptBlockCount());
+  }
+}
+
+// An edited document holds heap copies among its strings; Clean frees them
+// (the leak checker of the sanitised build sees any that stay), and the next
+// load, unedited, parses into fresh elements.
+TEST_F(XmlTest, CleanFreesTheCopiesOfEditsThenLoadsAfresh) {
+  ASSERT_TRUE(m_doc.LoadXmlStr(u"<a x='1'><b/></a>"));
+  CQimbaXmlElem* pRoot = m_doc.GetRootElem();
+  EXPECT_TRUE(pRoot->SetAttr(u"x", u"a longer value"));
+  EXPECT_TRUE(pRoot->SetAttr(u"y", u"2"));
+  CQimbaXmlElem* pChild = pRoot->InsertChildAfter(nullptr, u"c");
+  ASSERT_NE(nullptr, pChild);
+  pChild->SetComment(u"made here");
+  EXPECT_TRUE(m_doc.AddXmlDeclaration());
+  m_doc.Clean();
+
+  ASSERT_TRUE(m_doc.LoadXmlStr(u"<p q='r'/>"));
+  EXPECT_EQ("r", U8(m_doc.GetRootElem()->GetAttr(u"Q")));
+  m_doc.Clean();
+  ASSERT_NE(nullptr, m_doc.CreateRootElem(u"n"));
+  EXPECT_TRUE(m_doc.GetRootElem()->SetAttr(u"k", u"v"));
+}
+
+TEST(XmlString, LengthMatchesWcslenAtEveryAlignment) {
+  // High code units sit in every lane before the terminator: they must not
+  // pass for a zero.
+  const WCHAR kUnits[] = {u'a', 0x8000, 0xFFFF, 0x0001, 0x7FFF, 0x8001, u'<', 0xFF00};
+  for (size_t nOffset = 0; nOffset < 8; ++nOffset) {
+    for (size_t nLength = 0; nLength < 40; ++nLength) {
+      std::vector<WCHAR> buffer(nOffset + nLength + 1);
+      for (size_t i = 0; i < nLength; ++i) buffer[nOffset + i] = kUnits[i % 8];
+      buffer[nOffset + nLength] = 0;
+      const WCHAR* p = buffer.data() + nOffset;
+      EXPECT_EQ(wcslen(p), MvXmlStringLength(p)) << nOffset << " " << nLength;
+      EXPECT_EQ(nLength, MvXmlStringLength(p));
+    }
+  }
+}
+
+struct DuplicateCase {
+  int nAttrs;        // attributes a0 .. a(n-1), each of its own name
+  int nRepeat;       // then a copy of the name of this one, or -1
+  bool bUpperCopy;   // the copy in capitals
+};
+
+class XmlDuplicateTest : public XmlTest, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(XmlDuplicateTest, FoundAtAnyPositionAndLength) {
+  const DuplicateCase& c = GetParam();
+  // Names of different lengths and equal lengths: a, bb, c, dd, ... with a number.
+  auto Name = [](int i, bool bUpper) {
+    std::u16string name(1 + i % 3, static_cast<char16_t>((bUpper ? u'A' : u'a') + i % 26));
+    for (char16_t d : std::to_string(i)) name += d;
+    return name;
+  };
+  std::u16string text = u"<e";
+  for (int i = 0; i < c.nAttrs; ++i) text += u" " + Name(i, false) + u"='v'";
+  if (c.nRepeat >= 0) text += u" " + Name(c.nRepeat, c.bUpperCopy) + u"='w'";
+  text += u"/>";
+  bool bLoaded = m_doc.LoadXmlStr(text.c_str());
+  EXPECT_EQ(c.nRepeat < 0, bLoaded) << U8(text.c_str());
+  EXPECT_EQ(c.nRepeat >= 0, m_log.Contains("HandleXmlTagContent, () syntax error 029"));
+  if (bLoaded) {
+    EXPECT_EQ(c.nAttrs, m_doc.GetRootElem()->GetAttrCount());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, XmlDuplicateTest,
+    ::testing::Values(DuplicateCase{1, 0, false}, DuplicateCase{7, 3, true},
+                      DuplicateCase{31, 30, false}, DuplicateCase{32, 31, true},
+                      DuplicateCase{32, 0, false}, DuplicateCase{33, 32, false},
+                      DuplicateCase{40, 1, true}, DuplicateCase{40, 35, true},
+                      DuplicateCase{40, 39, false}, DuplicateCase{40, -1, false},
+                      DuplicateCase{32, -1, false}, DuplicateCase{3, -1, false}));
+
+// Letter case outside ASCII goes through the same folding as _wcsicmp.
+TEST_F(XmlTest, NamesBeyondAsciiCompareWithoutLetterCase) {
+  EXPECT_TRUE(m_doc.LoadXmlStr(u"<\u00C4b x='1'></\u00E4B>"));
+  m_doc.Clean();
+  EXPECT_FALSE(m_doc.LoadXmlStr(u"<e \u0416a='1' \u0436A='2'/>"));
+  EXPECT_TRUE(m_log.Contains("syntax error 029"));
+  m_doc.Clean();
+  // Same length, same first letter, different later letters.
+  EXPECT_TRUE(m_doc.LoadXmlStr(u"<e ab\u00C4='1' ab\u00C5='2' abc='3' ab='4'/>"));
+  EXPECT_EQ(4, m_doc.GetRootElem()->GetAttrCount());
+  m_doc.Clean();
+  EXPECT_FALSE(m_doc.LoadXmlStr(u"<ab></abc>"));
+  EXPECT_TRUE(m_log.Contains("syntax error 025"));
+}
+
+}  // namespace
