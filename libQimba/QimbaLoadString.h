@@ -33,7 +33,8 @@ class CQimbaLoadString {
   Data* GetData() const;
   void Register();
 
-  // The language table chains the live handles through this field.
-  CQimbaLoadString* m_pNextLoadString;
+  // The language table chains the live handles through this field, which it
+  // reaches by its offset only.
+  [[maybe_unused]] CQimbaLoadString* m_pNextLoadString;
   Data* m_pData;
 };
