@@ -59,10 +59,11 @@ BOOL WriteBmp(const WCHAR* pName, const WCHAR* pSaveFileName, const BYTE* pHeade
                 pName, pSaveFileName, (int)GetLastError());
     return FALSE;
   }
-  const void* pParts[3] = {pHeaders, pHeaders + 14, pData};
-  const DWORD dwLens[3] = {14, dwInfoLen, dwData};
+  // The headers lie back to back, so they go out in one write.
+  const void* pParts[2] = {pHeaders, pData};
+  const DWORD dwLens[2] = {14 + dwInfoLen, dwData};
   BOOL bResult = TRUE;
-  for (int i = 0; i < 3 && bResult; ++i) {
+  for (int i = 0; i < 2 && bResult; ++i) {
     DWORD dwWritten = 0;
     if (!WriteFile(hFile, pParts[i], dwLens[i], &dwWritten, NULL) || dwWritten != dwLens[i]) {
       MvWriteLogW(MV_LOG_ERROR, TEXT("%s, WriteFile (%s) fail, GetLastError is %d"),

@@ -1,4 +1,4 @@
-#include "XDraw.h"
+#include "support/XDraw.h"
 
 #include <X11/Xlib.h>
 
