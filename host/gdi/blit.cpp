@@ -35,6 +35,8 @@ bool open_destination(HDC hdc, dc_target& rTarget) {
 bool open_source(HANDLE hSrc, bool bAllowBitmap, dc_target& rSource) {
   if (gdi_resolve_dc((HDC)hSrc, rSource)) return true;
   rSource.pDisplay.reset();
+  rSource.nOriginX = rSource.nOriginY = 0;
+  rSource.pVisible = nullptr;
   if (bAllowBitmap && gdi_resolve_bitmap((HBITMAP)hSrc, rSource.surf)) return true;
   SetLastError(ERROR_INVALID_HANDLE);
   return false;
@@ -84,16 +86,23 @@ rop_class classify(DWORD dwRop, HDC hdcDest, const surface& dst, uint32_t& rPixe
 
 void fill_clipped(const dc_target& rTarget, int64_t x, int64_t y, int64_t cx, int64_t cy,
                   uint32_t nPixel) {
-  clip_span sx, sy;
-  if (!clip_fill_axis(x, cx, rTarget.surf.width, sx) ||
-      !clip_fill_axis(y, cy, rTarget.surf.height, sy))
-    return;
-  raster_fill(rTarget.surf, sx.dst, sy.dst, sx.len, sy.len, nPixel);
-  finish_write(rTarget);
+  x += rTarget.nOriginX;
+  y += rTarget.nOriginY;
+  bool bWritten = false;
+  for_each_part(rTarget, [&](const RECT& r) {
+    clip_span sx, sy;
+    if (!clip_fill_range(x, cx, r.left, r.right, sx) ||
+        !clip_fill_range(y, cy, r.top, r.bottom, sy))
+      return;
+    raster_fill(rTarget.surf, sx.dst, sy.dst, sx.len, sy.len, nPixel);
+    bWritten = true;
+  });
+  if (bWritten) finish_write(rTarget);
 }
 
-// When a scaled or keyed blit reads the buffer it writes, it reads a copy of
-// the source block instead; the maps are moved to the copy's origin.
+// When a blit reads the buffer it writes and cannot do so in place (scaled,
+// keyed, or split into several visible parts), it reads a copy of the source
+// block instead.
 surface detach(const surface& src, int x0, int y0, int w, int h, std::vector<uint8_t>& rStore) {
   surface copy;
   copy.width = w;
@@ -107,30 +116,52 @@ surface detach(const surface& src, int x0, int y0, int w, int h, std::vector<uin
   return copy;
 }
 
-// The common body of StretchBlt and the transparent blits.
+// A 1:1 (keyed) copy in surface coordinates, into every visible part.
+BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_t h,
+                const dc_target& rSrc, int64_t xs, int64_t ys, raster_key key) {
+  // The whole copy clipped to both surfaces gives the source block to read.
+  clip_span bx, by;
+  if (!clip_copy_axis(xd, w, rDst.surf.width, xs, rSrc.surf.width, bx) ||
+      !clip_copy_axis(yd, h, rDst.surf.height, ys, rSrc.surf.height, by))
+    return TRUE;
+  if (!prepare_read(rSrc, bx.src, by.src, bx.len, by.len)) return FALSE;
+  surface from = rSrc.surf;
+  int32_t nFromX = bx.src, nFromY = by.src;
+  std::vector<uint8_t> store;
+  const bool bSplit = rDst.pVisible != nullptr && rDst.pVisible->size() > 1;
+  if (rSrc.surf.pixels == rDst.surf.pixels && (key.bOn || bSplit)) {
+    from = detach(rSrc.surf, bx.src, by.src, bx.len, by.len, store);
+    nFromX = nFromY = 0;
+  }
+  bool bWritten = false;
+  for_each_part(rDst, [&](const RECT& r) {
+    clip_span sx, sy;
+    if (!clip_copy_range(bx.dst, bx.len, r.left, r.right, nFromX, from.width, sx) ||
+        !clip_copy_range(by.dst, by.len, r.top, r.bottom, nFromY, from.height, sy))
+      return;
+    if (key.bOn)
+      raster_copy_keyed(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len,
+                        key.nValue);
+    else
+      raster_copy(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len);
+    bWritten = true;
+  });
+  if (bWritten) finish_write(rDst);
+  return TRUE;
+}
+
+// The common body of StretchBlt and the transparent blits, in logical
+// coordinates of both contexts.
 BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int64_t hd,
                  const dc_target& rSrc, int64_t xs, int64_t ys, int64_t ws, int64_t hs,
                  raster_key key) {
+  xd += rDst.nOriginX;
+  yd += rDst.nOriginY;
+  xs += rSrc.nOriginX;
+  ys += rSrc.nOriginY;
   // Same size without mirroring is a plain (keyed) copy.
-  if (wd == ws && hd == hs && wd > 0 && hd > 0) {
-    clip_span sx, sy;
-    if (!clip_copy_axis(xd, wd, rDst.surf.width, xs, rSrc.surf.width, sx) ||
-        !clip_copy_axis(yd, hd, rDst.surf.height, ys, rSrc.surf.height, sy))
-      return TRUE;
-    if (!prepare_read(rSrc, sx.src, sy.src, sx.len, sy.len)) return FALSE;
-    if (!key.bOn) {
-      raster_copy(rDst.surf, sx.dst, sy.dst, rSrc.surf, sx.src, sy.src, sx.len, sy.len);
-    } else if (rSrc.surf.pixels == rDst.surf.pixels) {
-      std::vector<uint8_t> store;
-      surface copy = detach(rSrc.surf, sx.src, sy.src, sx.len, sy.len, store);
-      raster_copy_keyed(rDst.surf, sx.dst, sy.dst, copy, 0, 0, sx.len, sy.len, key.nValue);
-    } else {
-      raster_copy_keyed(rDst.surf, sx.dst, sy.dst, rSrc.surf, sx.src, sy.src, sx.len, sy.len,
-                        key.nValue);
-    }
-    finish_write(rDst);
-    return TRUE;
-  }
+  if (wd == ws && hd == hs && wd > 0 && hd > 0)
+    return copy_parts(rDst, xd, yd, wd, hd, rSrc, xs, ys, key);
   int32_t nDstX, nDstY;
   std::vector<int32_t> xmap, ymap;
   if (!clip_scaled_axis(xd, wd, rDst.surf.width, xs, ws, rSrc.surf.width, nDstX, xmap) ||
@@ -141,16 +172,25 @@ BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int6
   const int nSrcX = *x0, nSrcY = *y0, nSrcW = *x1 - *x0 + 1, nSrcH = *y1 - *y0 + 1;
   if (!prepare_read(rSrc, nSrcX, nSrcY, nSrcW, nSrcH)) return FALSE;
   const int w = (int)xmap.size(), h = (int)ymap.size();
+  surface from = rSrc.surf;
+  std::vector<uint8_t> store;
   if (rSrc.surf.pixels == rDst.surf.pixels) {
-    std::vector<uint8_t> store;
-    surface copy = detach(rSrc.surf, nSrcX, nSrcY, nSrcW, nSrcH, store);
+    from = detach(rSrc.surf, nSrcX, nSrcY, nSrcW, nSrcH, store);
     for (int32_t& v : xmap) v -= nSrcX;
     for (int32_t& v : ymap) v -= nSrcY;
-    raster_sample(rDst.surf, nDstX, nDstY, w, h, copy, xmap.data(), ymap.data(), key);
-  } else {
-    raster_sample(rDst.surf, nDstX, nDstY, w, h, rSrc.surf, xmap.data(), ymap.data(), key);
   }
-  finish_write(rDst);
+  bool bWritten = false;
+  for_each_part(rDst, [&](const RECT& r) {
+    const int32_t nLeft = std::max<int32_t>(nDstX, r.left);
+    const int32_t nRight = std::min<int32_t>(nDstX + w, r.right);
+    const int32_t nTop = std::max<int32_t>(nDstY, r.top);
+    const int32_t nBottom = std::min<int32_t>(nDstY + h, r.bottom);
+    if (nRight <= nLeft || nBottom <= nTop) return;
+    raster_sample(rDst.surf, nLeft, nTop, nRight - nLeft, nBottom - nTop, from,
+                  xmap.data() + (nLeft - nDstX), ymap.data() + (nTop - nDstY), key);
+    bWritten = true;
+  });
+  if (bWritten) finish_write(rDst);
   return TRUE;
 }
 
@@ -164,6 +204,18 @@ BOOL transparent(HDC hdcDest, int64_t xd, int64_t yd, int64_t wd, int64_t hd, HA
   key.bOn = true;
   key.nValue = key_of(src.surf.format, crKey);
   return scaled_blit(dst, xd, yd, wd, hd, src, xs, ys, ws, hs, key);
+}
+
+// A logical point as a surface pixel inside the context's visible parts.
+bool visible_point(const dc_target& rTarget, int x, int y, POINT& rPoint) {
+  const int64_t px = (int64_t)x + rTarget.nOriginX, py = (int64_t)y + rTarget.nOriginY;
+  bool bInside = false;
+  for_each_part(rTarget, [&](const RECT& r) {
+    bInside = bInside || (px >= r.left && px < r.right && py >= r.top && py < r.bottom);
+  });
+  rPoint.x = (LONG)px;
+  rPoint.y = (LONG)py;
+  return bInside;
 }
 
 }  // namespace
@@ -188,14 +240,9 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
   }
   dc_target src;
   if (!open_source(hdcSrc, false, src)) return FALSE;
-  clip_span sx, sy;
-  if (!clip_copy_axis(nXDest, nWidth, dst.surf.width, nXSrc, src.surf.width, sx) ||
-      !clip_copy_axis(nYDest, nHeight, dst.surf.height, nYSrc, src.surf.height, sy))
-    return TRUE;
-  if (!prepare_read(src, sx.src, sy.src, sx.len, sy.len)) return FALSE;
-  raster_copy(dst.surf, sx.dst, sy.dst, src.surf, sx.src, sy.src, sx.len, sy.len);
-  finish_write(dst);
-  return TRUE;
+  return copy_parts(dst, (int64_t)nXDest + dst.nOriginX, (int64_t)nYDest + dst.nOriginY, nWidth,
+                    nHeight, src, (int64_t)nXSrc + src.nOriginX, (int64_t)nYSrc + src.nOriginY,
+                    raster_key());
 }
 
 BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
@@ -255,18 +302,19 @@ COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
     SetLastError(ERROR_INVALID_HANDLE);
     return CLR_INVALID;
   }
-  if (nXPos < 0 || nYPos < 0 || nXPos >= src.surf.width || nYPos >= src.surf.height)
-    return CLR_INVALID;
-  if (!prepare_read(src, nXPos, nYPos, 1, 1)) return CLR_INVALID;
-  return pixel_to_colorref(src.surf.format, src.surf.get(nXPos, nYPos));
+  POINT pt;
+  if (!visible_point(src, nXPos, nYPos, pt)) return CLR_INVALID;
+  if (!prepare_read(src, pt.x, pt.y, 1, 1)) return CLR_INVALID;
+  return pixel_to_colorref(src.surf.format, src.surf.get(pt.x, pt.y));
 }
 
 COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor) {
   dc_target dst;
   if (!open_destination(hdc, dst)) return (COLORREF)-1;
-  if (X < 0 || Y < 0 || X >= dst.surf.width || Y >= dst.surf.height) return (COLORREF)-1;
+  POINT pt;
+  if (!visible_point(dst, X, Y, pt)) return (COLORREF)-1;
   const uint32_t nPixel = colorref_to_pixel(dst.surf.format, crColor);
-  dst.surf.put(X, Y, nPixel);
+  dst.surf.put(pt.x, pt.y, nPixel);
   finish_write(dst);
   // The colour the pixel really took.
   return pixel_to_colorref(dst.surf.format, nPixel);

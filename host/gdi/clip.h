@@ -33,4 +33,19 @@ bool clip_scaled_axis(int64_t nDstPos, int64_t nDstLen, int64_t nDstLimit, int64
                       int64_t nSrcLen, int64_t nSrcLimit, int32_t& rDstStart,
                       std::vector<int32_t>& rMap);
 
+// The same kept inside [nLow, nHigh) instead of [0, nLimit): one visible part
+// of a clipped destination.
+inline bool clip_fill_range(int64_t nPos, int64_t nLen, int64_t nLow, int64_t nHigh,
+                            clip_span& rSpan) {
+  if (!clip_fill_axis(nPos - nLow, nLen, nHigh - nLow, rSpan)) return false;
+  rSpan.dst += (int32_t)nLow;
+  return true;
+}
+inline bool clip_copy_range(int64_t nDstPos, int64_t nLen, int64_t nLow, int64_t nHigh,
+                            int64_t nSrcPos, int64_t nSrcLimit, clip_span& rSpan) {
+  if (!clip_copy_axis(nDstPos - nLow, nLen, nHigh - nLow, nSrcPos, nSrcLimit, rSpan))
+    return false;
+  rSpan.dst += (int32_t)nLow;
+  return true;
+}
 }  // namespace qhost

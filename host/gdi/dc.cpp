@@ -17,7 +17,7 @@ bool is_display_driver(LPCWSTR p) {
 }
 }  // namespace
 
-HDC gdi_create_display_dc() {
+HDC gdi_create_display_dc(std::unique_ptr<dc_clip_source> pClip) {
   std::shared_ptr<display> pDisplay = current_display();
   if (!pDisplay) {
     SetLastError(ERROR_NOT_SUPPORTED);
@@ -25,6 +25,7 @@ HDC gdi_create_display_dc() {
   }
   dc_object* p = new dc_object;
   p->pDisplay = pDisplay;
+  p->pClip = std::move(pClip);
   p->hBrush = (HBRUSH)GetStockObject(WHITE_BRUSH);
   p->hFont = (HFONT)GetStockObject(SYSTEM_FONT);
   HGDIOBJ h = gdi_add(p);
@@ -45,10 +46,21 @@ bool gdi_resolve_dc(HDC hdc, dc_target& rTarget) {
     rTarget.surf.stride = (int32_t)d.stride();
     rTarget.surf.top_down = true;
     rTarget.surf.pixels = d.pixels();
+    if (p->pClip) {
+      const dc_clip& clip = p->pClip->current();
+      rTarget.nOriginX = clip.origin.x;
+      rTarget.nOriginY = clip.origin.y;
+      rTarget.pVisible = &clip.visible;
+    } else {
+      rTarget.nOriginX = rTarget.nOriginY = 0;
+      rTarget.pVisible = nullptr;
+    }
     return true;
   }
   rTarget.pDisplay.reset();
   rTarget.bWritable = true;
+  rTarget.nOriginX = rTarget.nOriginY = 0;
+  rTarget.pVisible = nullptr;
   return gdi_resolve_bitmap(p->hBitmap, rTarget.surf);
 }
 

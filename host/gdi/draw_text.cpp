@@ -174,17 +174,22 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
     return 0;
   }
   const surface& s = target.surf;
-  clip_box clip = {0, 0, s.width, s.height};
-  if (!(format & DT_NOCLIP)) {
-    clip.nLeft = std::max<int64_t>(clip.nLeft, rc.left);
-    clip.nTop = std::max<int64_t>(clip.nTop, rc.top);
-    clip.nRight = std::min<int64_t>(clip.nRight, rc.right);
-    clip.nBottom = std::min<int64_t>(clip.nBottom, rc.bottom);
-  }
-  if (!clip.empty()) {
+  // In surface pixels: the context's origin moves the text, its visible parts
+  // and the rectangle (unless DT_NOCLIP) bound it.
+  const int64_t ox = target.nOriginX, oy = target.nOriginY;
+  bool bWritten = false;
+  for_each_part(target, [&](const RECT& part) {
+    clip_box clip = {part.left, part.top, part.right, part.bottom};
+    if (!(format & DT_NOCLIP)) {
+      clip.nLeft = std::max<int64_t>(clip.nLeft, rc.left + ox);
+      clip.nTop = std::max<int64_t>(clip.nTop, rc.top + oy);
+      clip.nRight = std::min<int64_t>(clip.nRight, rc.right + ox);
+      clip.nBottom = std::min<int64_t>(clip.nBottom, rc.bottom + oy);
+    }
+    if (clip.empty()) return;
     for (size_t k = 0; k < layout.lines.size(); ++k) {
       const text_line& line = layout.lines[k];
-      const int64_t yTop = y + (int64_t)k * nLineHeight;
+      const int64_t yTop = y + oy + (int64_t)k * nLineHeight;
       // Lines wholly above or below the clip; a cell of margin for glyphs
       // that reach past their cell.
       if (yTop + 2 * nLineHeight <= clip.nTop || yTop - nLineHeight >= clip.nBottom) continue;
@@ -193,10 +198,11 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
         x = rc.left + (nRectWidth - line.nWidth) / 2;
       else if (format & DT_RIGHT)
         x = (int64_t)rc.right - line.nWidth;
-      draw_line(s, clip, *f, pFont->log, layout, line, x, yTop, nLineHeight, colours);
+      draw_line(s, clip, *f, pFont->log, layout, line, x + ox, yTop, nLineHeight, colours);
     }
-    if (target.pDisplay) target.pDisplay->mark_written();
-  }
+    bWritten = true;
+  });
+  if (bWritten && target.pDisplay) target.pDisplay->mark_written();
   return nResult;
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "surface.h"
 #include "qhost/display.h"
@@ -36,9 +37,24 @@ struct brush_object : gdi_object {
   LOGBRUSH log = {};
 };
 
+// Where a window's device context draws, in display pixels: the position of
+// the context's (0, 0) and the disjoint rectangles it may draw on.
+struct dc_clip {
+  POINT origin = {0, 0};
+  std::vector<RECT> visible;
+};
+// Keeps a context's clip up to date while windows move (the window manager's
+// side of a window device context).
+class dc_clip_source {
+ public:
+  virtual ~dc_clip_source() = default;
+  virtual const dc_clip& current() = 0;
+};
+
 struct dc_object : gdi_object {
   dc_object() : gdi_object(object_kind::dc) {}
   std::shared_ptr<display> pDisplay;  // set for display device contexts
+  std::unique_ptr<dc_clip_source> pClip;  // set for window device contexts
   HBITMAP hBitmap = NULL;             // memory device contexts
   HBRUSH hBrush = NULL;
   HFONT hFont = NULL;
@@ -69,16 +85,38 @@ HGDIOBJ gdi_stock_font(int fnObject);
 HBITMAP gdi_default_bitmap();
 
 // A device context for the current display; null with the last error set
-// when no display can be opened.
-HDC gdi_create_display_dc();
+// when no display can be opened. With pClip it is a window's context, drawing
+// only where the source says.
+HDC gdi_create_display_dc(std::unique_ptr<dc_clip_source> pClip = nullptr);
 
 // What a device context draws on. For a display it is the framebuffer, kept
 // alive by pDisplay; bWritable is false for capture sources.
+// For a window context, the origin and the visible rectangles (valid for the
+// call that resolved it); drawing in logical coordinates lands at (x + nOriginX,
+// y + nOriginY) and only inside those rectangles.
 struct dc_target {
   surface surf;
   std::shared_ptr<display> pDisplay;
   bool bWritable = true;
+  int32_t nOriginX = 0;
+  int32_t nOriginY = 0;
+  const std::vector<RECT>* pVisible = nullptr;  // null: the whole surface
 };
+// Calls f(part) for each rectangle of the surface that drawing on the target
+// may touch, in surface pixels.
+template <typename F>
+void for_each_part(const dc_target& rTarget, F&& f) {
+  const RECT all = {0, 0, rTarget.surf.width, rTarget.surf.height};
+  if (rTarget.pVisible == nullptr) {
+    f(all);
+    return;
+  }
+  // Kept inside the surface even when the display changed under the window.
+  for (const RECT& r : *rTarget.pVisible) {
+    RECT part;
+    if (IntersectRect(&part, &r, &all)) f(static_cast<const RECT&>(part));
+  }
+}
 bool gdi_resolve_dc(HDC hdc, dc_target& rTarget);
 // The surface of a bitmap; false for anything but a live bitmap.
 bool gdi_resolve_bitmap(HBITMAP hBitmap, surface& rSurface);
