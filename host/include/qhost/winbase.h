@@ -70,6 +70,9 @@ void Sleep(DWORD dwMilliseconds);
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 void GetSystemTime(LPSYSTEMTIME lpSystemTime);
 
+// Threads
+DWORD GetCurrentThreadId(void);
+
 // Debug output and breaks
 void OutputDebugStringW(LPCWSTR lpOutputString);
 void OutputDebugStringA(LPCSTR lpOutputString);
