@@ -44,8 +44,10 @@ bool place_in_z_order(window* p, HWND hInsertAfter) {
   }
   list.erase(std::remove(list.begin(), list.end(), p->hWnd), list.end());
   if (bTopLevel) {
+    // Going to the bottom or below a window that is not topmost ends being topmost.
     if (hInsertAfter == HWND_TOPMOST) p->dwExStyle |= WS_EX_TOPMOST;
-    if (hInsertAfter == HWND_NOTOPMOST || hInsertAfter == HWND_BOTTOM)
+    if (hInsertAfter == HWND_NOTOPMOST || hInsertAfter == HWND_BOTTOM ||
+        (!is_z_marker(hInsertAfter) && !is_topmost(hInsertAfter)))
       p->dwExStyle &= ~WS_EX_TOPMOST;
   }
   // Topmost top-level windows stay in a group above the others.

@@ -142,13 +142,15 @@ HWND SetFocus(HWND hWnd) {
     return NULL;
   }
   if (m.hFocus == hWnd) return hWnd;
+  const HWND hPrevious = find_window(m.hFocus) != nullptr ? m.hFocus : NULL;
+  // Activating the top-level window may move the focus on its own first.
   activate(lock, hWnd);
   const HWND hOld = find_window(m.hFocus) != nullptr ? m.hFocus : NULL;
   if (find_window(hWnd) == nullptr) return NULL;
   m.hFocus = hWnd;
   if (hOld != NULL && hOld != hWnd) send_unlocked(lock, hOld, WM_KILLFOCUS, (WPARAM)hWnd, 0);
   if (m.hFocus == hWnd) send_unlocked(lock, hWnd, WM_SETFOCUS, (WPARAM)hOld, 0);
-  return hOld;
+  return hPrevious;
 }
 
 HWND GetFocus(void) {
