@@ -125,13 +125,8 @@ BOOL CQimba32Bitmap::LoadFromFile(const WCHAR* pFilePath, BOOL bPerPixelAlpha) {
 
 BOOL CQimba32Bitmap::MakeACopy(CQimbaGenericBitmap** ppCopyBmp) {
   if (!MV_CHECK(NULL != ppCopyBmp)) return FALSE;
-  if (*ppCopyBmp != NULL)
-    MvWriteLogA(MV_LOG_WARNING, "%s::MakeACopy, *ppCopyBmp should be NULL to prevent possible memory leak", kName);
-  *ppCopyBmp = new (std::nothrow) CQimba32Bitmap(*this);
-  if (*ppCopyBmp == NULL)
-    MvWriteLogA(MV_LOG_ERROR, "%s::MakeACopy, new fail, sizeof(CQimba32Bitmap) = %u", kName,
-                (unsigned)sizeof(CQimba32Bitmap));
-  return TRUE;
+  // The copy shares the pixels unless they are locked.
+  return StoreCopy(new (std::nothrow) CQimba32Bitmap(*this), ppCopyBmp, kName, (unsigned)sizeof(CQimba32Bitmap));
 }
 
 BOOL CQimba32Bitmap::SetPerPixelAlpha(BOOL bPerPixelAlpha) {
@@ -176,24 +171,6 @@ BOOL CQimba32Bitmap::Rotate(int eAngle, CQimbaGenericBitmap** ppRotatedBmp) {
     return FALSE;
   }
   if (!MV_CHECK(NULL != ppRotatedBmp)) return FALSE;
-  if (eAngle < 1 || eAngle > 3) {
-    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate, eAngle is Invalid", kName);
-    return FALSE;
-  }
-  if (*ppRotatedBmp != NULL) {
-    MvWriteLogA(MV_LOG_WARNING, "%s::Rotate, *ppRotatedBmp should be NULL to prevent possible memory leak", kName);
-    *ppRotatedBmp = NULL;
-  }
-  CQimba32Bitmap* pRotated = new (std::nothrow) CQimba32Bitmap;
-  if (pRotated == NULL) {
-    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate, new fail,sizeof(CQimba32Bitmap)=%u", kName,
-                (unsigned)sizeof(CQimba32Bitmap));
-    return FALSE;
-  }
-  if (!RotateInto(eAngle, pRotated, kName)) {
-    delete pRotated;
-    return FALSE;
-  }
-  *ppRotatedBmp = pRotated;
-  return TRUE;
+  if (!CheckRotate(eAngle, ppRotatedBmp, kName)) return FALSE;
+  return RotateInto(eAngle, new (std::nothrow) CQimba32Bitmap, ppRotatedBmp, kName, (unsigned)sizeof(CQimba32Bitmap));
 }

@@ -183,13 +183,8 @@ BOOL CQimba565Bitmap::LoadFromFile(const WCHAR* pFilePath, const WCHAR* pAlphaPa
 
 BOOL CQimba565Bitmap::MakeACopy(CQimbaGenericBitmap** ppCopyBmp) {
   if (!MV_CHECK(NULL != ppCopyBmp)) return FALSE;
-  if (*ppCopyBmp != NULL)
-    MvWriteLogA(MV_LOG_WARNING, "%s::MakeACopy, *ppCopyBmp should be NULL to prevent possible memory leak", kName);
-  *ppCopyBmp = new (std::nothrow) CQimba565Bitmap(*this);
-  if (*ppCopyBmp == NULL)
-    MvWriteLogA(MV_LOG_ERROR, "%s::MakeACopy, new fail, sizeof(CQimba565Bitmap) = %u", kName,
-                (unsigned)sizeof(CQimba565Bitmap));
-  return TRUE;
+  // The copy shares the pixels unless they are locked.
+  return StoreCopy(new (std::nothrow) CQimba565Bitmap(*this), ppCopyBmp, kName, (unsigned)sizeof(CQimba565Bitmap));
 }
 
 BOOL CQimba565Bitmap::SetPerPixelAlpha(BOOL bPerPixelAlpha) {
@@ -247,24 +242,6 @@ BOOL CQimba565Bitmap::Rotate(int eAngle, CQimbaGenericBitmap** ppRotatedBmp) {
     return FALSE;
   }
   if (!MV_CHECK(NULL != ppRotatedBmp)) return FALSE;
-  if (eAngle < 1 || eAngle > 3) {
-    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate, eAngle is Invalid", kName);
-    return FALSE;
-  }
-  if (*ppRotatedBmp != NULL) {
-    MvWriteLogA(MV_LOG_WARNING, "%s::Rotate, *ppRotatedBmp should be NULL to prevent possible memory leak", kName);
-    *ppRotatedBmp = NULL;
-  }
-  CQimba565Bitmap* pRotated = new (std::nothrow) CQimba565Bitmap;
-  if (pRotated == NULL) {
-    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate, new fail,sizeof(CQimba565Bitmap)=%u", kName,
-                (unsigned)sizeof(CQimba565Bitmap));
-    return FALSE;
-  }
-  if (!RotateInto(eAngle, pRotated, kName)) {
-    delete pRotated;
-    return FALSE;
-  }
-  *ppRotatedBmp = pRotated;
-  return TRUE;
+  if (!CheckRotate(eAngle, ppRotatedBmp, kName)) return FALSE;
+  return RotateInto(eAngle, new (std::nothrow) CQimba565Bitmap, ppRotatedBmp, kName, (unsigned)sizeof(CQimba565Bitmap));
 }

@@ -513,14 +513,49 @@ BOOL CQimbaGenericBitmap::MixColorBlock(int x, int y, int cx, int cy, COLORREF c
   return TRUE;
 }
 
-BOOL CQimbaGenericBitmap::RotateInto(int eAngle, CQimbaGenericBitmap* pRotatedBmp, const char* pClassName) {
-  const int W = GetWidth(), H = GetHeight();
-  const BOOL bCreated = eAngle == 2 ? pRotatedBmp->CreateDIB(W, H) : pRotatedBmp->CreateDIB(H, W);
-  if (!bCreated) {
-    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate,call pRotatedBmp->CreateDIB fail", pClassName);
+BOOL CQimbaGenericBitmap::CheckRotate(int eAngle, CQimbaGenericBitmap** ppRotatedBmp, const char* pClassName) {
+  if (eAngle < 1 || eAngle > 3) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate, eAngle is Invalid", pClassName);
     return FALSE;
   }
-  qimba::MvRotateBlock(pRotatedBmp->GetData(), GetData(), eAngle);
+  if (*ppRotatedBmp != NULL) {
+    MvWriteLogA(MV_LOG_WARNING, "%s::Rotate, *ppRotatedBmp should be NULL to prevent possible memory leak",
+                pClassName);
+    *ppRotatedBmp = NULL;
+  }
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::RotateInto(int eAngle, CQimbaGenericBitmap* pNewBmp, CQimbaGenericBitmap** ppRotatedBmp,
+                                     const char* pClassName, unsigned nNewSize) {
+  if (pNewBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate, new fail,sizeof(%s)=%u", pClassName, pClassName, nNewSize);
+    return FALSE;
+  }
+  const int W = GetWidth(), H = GetHeight();
+  const BOOL bCreated = eAngle == 2 ? pNewBmp->CreateDIB(W, H) : pNewBmp->CreateDIB(H, W);
+  if (!bCreated) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::Rotate,call pRotatedBmp->CreateDIB fail", pClassName);
+    delete pNewBmp;
+    return FALSE;
+  }
+  qimba::MvRotateBlock(pNewBmp->GetData(), GetData(), eAngle);
+  *ppRotatedBmp = pNewBmp;
+  return TRUE;
+}
+
+BOOL CQimbaGenericBitmap::StoreCopy(CQimbaGenericBitmap* pNewBmp, CQimbaGenericBitmap** ppCopyBmp,
+                                    const char* pClassName, unsigned nNewSize) {
+  if (*ppCopyBmp != NULL) {
+    MvWriteLogA(MV_LOG_WARNING, "%s::MakeACopy, *ppCopyBmp should be NULL to prevent possible memory leak",
+                pClassName);
+  }
+  *ppCopyBmp = pNewBmp;
+  if (pNewBmp == NULL) {
+    MvWriteLogA(MV_LOG_ERROR, "%s::MakeACopy, new fail, sizeof(%s) = %u", pClassName, pClassName, nNewSize);
+    // No copy is no success: callers that test only the result must not go on.
+    return FALSE;
+  }
   return TRUE;
 }
 

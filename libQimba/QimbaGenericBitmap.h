@@ -86,7 +86,15 @@ class CQimbaGenericBitmap : public CQimbaObject {
   void AssignFrom(const CQimbaGenericBitmap& bmpSrc);
   // The common part of MixColor and Rotate, after the depth's own checks.
   BOOL MixColorBlock(int x, int y, int cx, int cy, COLORREF crColor, int nAlpha);
-  BOOL RotateInto(int eAngle, CQimbaGenericBitmap* pRotatedBmp, const char* pClassName);
+  // Rotate's checks after the depth's own, with the depth's class name in the messages.
+  BOOL CheckRotate(int eAngle, CQimbaGenericBitmap** ppRotatedBmp, const char* pClassName);
+  // The rest of Rotate and MakeACopy: pNewBmp is the depth's new object (null
+  // when allocating it failed; nNewSize is its size for the message). Rotate
+  // fills it and stores it, or deletes it on failure; MakeACopy stores it.
+  BOOL RotateInto(int eAngle, CQimbaGenericBitmap* pNewBmp, CQimbaGenericBitmap** ppRotatedBmp,
+                  const char* pClassName, unsigned nNewSize);
+  static BOOL StoreCopy(CQimbaGenericBitmap* pNewBmp, CQimbaGenericBitmap** ppCopyBmp, const char* pClassName,
+                        unsigned nNewSize);
   // The blend after the depth's class check.
   BOOL BlendFrom(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
                  BLENDFUNCTION blendFunction);

@@ -1,29 +1,26 @@
 #include "QimbaSetup.h"
 
+#include "inner/MVBitmapResLoader.h"
+#include "inner/MVColorResLoader.h"
 #include "inner/MVDebug.h"
+#include "inner/MVFontResLoader.h"
 #include "inner/MVGVar.h"
 #include "inner/MVGeometry.h"
 #include "inner/MVGlobalData.h"
+#include "inner/MVLanguage.h"
 #include "inner/MVLog.h"
 
 namespace {
 
 CMvGlobalData* GlobalData() { return MvGetGVar()->GetGlobalData(); }
 
-// ---- Pending: the language table (CMvLanguage::SetLanguage). Until it is
-// part of the framework no language file is loaded, and this succeeds.
 BOOL SetLanguage(const WCHAR* pLangFilePath, BOOL bConfOption) {
-  (void)pLangFilePath;
-  (void)bConfOption;
-  return TRUE;
+  return MvGetGVar()->GetLanguage()->SetLanguage(pLangFilePath, bConfOption);
 }
 
-// ---- Pending: the resource caches' reloads (CMvBitmapResLoader,
-// CMvFontResLoader, CMvColorResLoader). Until the caches are part of the
-// framework nothing is cached, so there is nothing to reload, and each succeeds.
-BOOL ReloadBitmaps() { return TRUE; }
-BOOL ReloadFonts() { return TRUE; }
-BOOL ReloadColors() { return TRUE; }
+BOOL ReloadBitmaps() { return MvGetGVar()->GetBitmapResLoader()->ReloadAll(); }
+BOOL ReloadFonts() { return MvGetGVar()->GetFontResLoader()->ReloadAll(); }
+BOOL ReloadColors() { return MvGetGVar()->GetColorResLoader()->ReloadAll(); }
 
 }  // namespace
 

@@ -2,10 +2,14 @@
 
 #include <new>
 
+#include "inner/MVBitmapResLoader.h"
 #include "inner/MVBmpData.h"
+#include "inner/MVColorResLoader.h"
+#include "inner/MVFontResLoader.h"
 #include "inner/MVGlobalData.h"
 #include "inner/MVHandleDycInfo.h"
 #include "inner/MVIgnoreMsg.h"
+#include "inner/MVLanguage.h"
 #include "inner/MVPackedFileMgr.h"
 #include "inner/MVWriteLogFile.h"
 
@@ -49,14 +53,16 @@ void CMvGVar::Destroy() {
 void CMvGVar::CreateServices() {
   Construct<CMvWriteLogFile, &CMvGVar::m_pCMvWriteLogFile>();
   Construct<CMvHandleDycInfo, &CMvGVar::m_pCMvHandleDycInfo>();
-  // 2: CMvLanguage, language table.
+  Construct<CMvLanguage, &CMvGVar::m_pCMvLanguage>();
   Construct<CMvGlobalData, &CMvGVar::m_pCMvGlobalData>();
   Construct<CMvIgnoreMsg, &CMvGVar::m_pCMvIgnoreMsg>();
   // 5: the empty bitmap block; it has no destructor and is never freed.
   Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>();
   Construct<CMvPackedFileMgr, &CMvGVar::m_pCMvPackedFileMgr>();
   // 7: CMvWndClassHelper, window class and window map.
-  // 8-10: CMvBitmapResLoader, CMvFontResLoader, CMvColorResLoader, the caches.
+  Construct<CMvBitmapResLoader, &CMvGVar::m_pCMvBitmapResLoader>();
+  Construct<CMvFontResLoader, &CMvGVar::m_pCMvFontResLoader>();
+  Construct<CMvColorResLoader, &CMvGVar::m_pCMvColorResLoader>();
 }
 
 CMvGVar* MvGetGVar() {

@@ -46,8 +46,8 @@ TEST(GVar, IgnoredMessagesStartWithTheMouseMessages) {
 TEST(GVar, AccessorOfAMissingServiceAsserts) {
   qtest::BreakCatcher breaks;
   testing::internal::CaptureStderr();
-  // The language table belongs to a later stage of the framework.
-  EXPECT_EQ(MvGetGVar()->GetLanguage(), nullptr);
+  // The window-class helper belongs to a later stage of the framework.
+  EXPECT_EQ(MvGetGVar()->GetWndClassHelper(), nullptr);
   std::string strErr = testing::internal::GetCapturedStderr();
   EXPECT_EQ(breaks.Count(), 1);
   EXPECT_NE(strErr.find("*** ASSERTION FAILED in "), std::string::npos);

@@ -118,9 +118,11 @@ TEST(Setup, InitStoresHandleAndDirectories) {
   EXPECT_EQ(std::u16string(u"\\res\\skin\\"),
             MvGetGVar()->GetGlobalData()->GetResDir());
 
-  EXPECT_TRUE(QimbaChangeResDir(u"other"));
+  // The directory changes even though it holds no colour table to reload,
+  // and a language file that is not there is reported.
+  EXPECT_FALSE(QimbaChangeResDir(u"other"));
   EXPECT_EQ(ExeDir() + u"other\\", MvGetGVar()->GetGlobalData()->GetResDir());
-  EXPECT_TRUE(QimbAChangeLanguage(u"lang2.txt", TRUE));
+  EXPECT_FALSE(QimbAChangeLanguage(u"lang2.txt", TRUE));
 }
 
 TEST(Setup, NullArgumentsAreRefused) {
