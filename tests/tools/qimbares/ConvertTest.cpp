@@ -117,8 +117,8 @@ TEST_P(Convert, DrawnWithAlphaMatchesThePngComposited) {
   PngSpec png = Build(c, width, height, rgba);
   qtest::ScratchDir dir;
   ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("in.png"), [&] {
-    std::string png = EncodePng(png);
-    return std::vector<BYTE>(png.begin(), png.end());
+    std::string encoded = EncodePng(png);
+    return std::vector<BYTE>(encoded.begin(), encoded.end());
   }()));
   const bool transparent = AnyTransparent(rgba);
   // 16-bit samples are rounded to 8 bits once more.
@@ -233,8 +233,8 @@ TEST(ConvertFiles, WritesTheFrameworksBmpLayout) {
   png.height = 2;
   png.colorType = 2;
   png.samples = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 8, 4, 8};
-  std::string png = EncodePng(png);
-  ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("in.png"), std::vector<BYTE>(png.begin(), png.end())));
+  std::string encoded = EncodePng(png);
+  ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("in.png"), std::vector<BYTE>(encoded.begin(), encoded.end())));
   ASSERT_EQ(0, qpacktest::Run({ToolPath(), "convert", dir.Host("in.png"), dir.Host("o.bmp")}).status);
   std::vector<BYTE> bmp = qtest::ReadAllBytes(dir.Host("o.bmp"));
   ASSERT_EQ(70u + 16u, bmp.size());
