@@ -100,7 +100,9 @@ TEST_F(UserTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
 TEST_F(UserTest, DestroyingFromOwnDestroyHandlerIsHarmless) {
   HWND h = Make(WS_POPUP, 0, 0, 5, 5);
   usertest::Handlers()[h] = [](HWND hWnd, UINT n, WPARAM w, LPARAM l) -> LRESULT {
-    if (n == WM_DESTROY) EXPECT_TRUE(DestroyWindow(hWnd));
+    if (n == WM_DESTROY) {
+      EXPECT_TRUE(DestroyWindow(hWnd));
+    }
     return DefWindowProcW(hWnd, n, w, l);
   };
   EXPECT_TRUE(DestroyWindow(h));
