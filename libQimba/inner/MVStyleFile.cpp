@@ -63,16 +63,15 @@ BOOL CMvStyleFile::LoadStyleFile(const WCHAR* pStyleFile) {
   if (!MV_CHECK(NULL != pStyleFile)) return FALSE;
   Clean();
   Data* pData = GetData();
-  if (!pData->m_XmlDoc.LoadXmlFile(pStyleFile, FALSE)) {
+  // A document of nothing but comments or a declaration loads without a root
+  // element; such a file is refused like one that does not load, since an
+  // assertion here would end the process on a bad file.
+  if (!pData->m_XmlDoc.LoadXmlFile(pStyleFile, FALSE) || NULL == pData->m_XmlDoc.GetRootElem()) {
+    pData->m_XmlDoc.Clean();
     MvWriteLogW(MV_LOG_ERROR, TEXT("CMvStyleFile::LoadStyleFile load xml file %s failed"), pStyleFile);
     return FALSE;
   }
   CQimbaXmlElem* pRoot = pData->m_XmlDoc.GetRootElem();
-  MV_ASSERT(NULL != pRoot);
-  if (NULL == pRoot) {
-    Clean();
-    return FALSE;
-  }
 
   CQimbaXmlElem* pStyles = pRoot->FindChild(TEXT("style"));
   int nChildren = (NULL == pStyles) ? 0 : pStyles->GetChildCount();

@@ -23,6 +23,19 @@ TEST_F(StyleFileTest, LoadFailsOnAMissingOrBrokenFileAndStaysUnloaded) {
   EXPECT_EQ(0, m_file.GetCachedStyleCount());
 }
 
+TEST_F(StyleFileTest, ADocumentWithoutRootElementIsRefused) {
+  for (const char16_t* pText : {u"<!-- only a comment -->", u"<?xml version='1.0'?>", u"  \r\n"}) {
+    SCOPED_TRACE(qtest::U8(pText));
+    std::u16string path = Write("noroot.style.xml", pText);
+    EXPECT_FALSE(m_file.LoadStyleFile(path.c_str()));
+    EXPECT_FALSE(m_file.IsLoaded());
+    std::vector<std::string> messages = NewMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ("CMvStyleFile::LoadStyleFile load xml file " + qtest::U8(path) + " failed", messages.back());
+    EXPECT_FALSE(m_file.DoesHaveAnimate(u"in"));
+  }
+}
+
 TEST_F(StyleFileTest, AFileWithoutStylesLoadsAndEveryRequestFails) {
   ASSERT_TRUE(Load(u"<other/>"));
   EXPECT_TRUE(m_file.IsLoaded());
