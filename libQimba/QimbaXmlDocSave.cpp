@@ -215,7 +215,9 @@ BOOL CQimbaXmlDoc::SaveXmlFile(const WCHAR* pFilePath) {
   // Little-endian UTF-16 after its byte-order mark.
   const BYTE bom[2] = {0xFF, 0xFE};
   DWORD dwWrited = 0;
-  BOOL bResult = WriteFile(hFile, bom, sizeof(WORD), &dwWrited, NULL) && dwWrited == sizeof(WORD);
+  BOOL bResult = WriteFile(hFile, bom, sizeof(WORD), &dwWrited, NULL);
+  MV_ASSERT(dwWrited == sizeof(WORD));
+  bResult = bResult && dwWrited == sizeof(WORD);
   if (bResult) {
     size_t nChars = wcslen(pText);
     DWORD dwDataLen = static_cast<DWORD>(nChars * sizeof(WCHAR));
@@ -227,8 +229,9 @@ BOOL CQimbaXmlDoc::SaveXmlFile(const WCHAR* pFilePath) {
         pBytes[2 * i + 1] = static_cast<BYTE>(pText[i] >> 8);
       }
       dwWrited = 0;
-      bResult = (0 == dwDataLen || WriteFile(hFile, pBytes, dwDataLen, &dwWrited, NULL)) &&
-                dwWrited == dwDataLen;
+      bResult = 0 == dwDataLen || WriteFile(hFile, pBytes, dwDataLen, &dwWrited, NULL);
+      MV_ASSERT(dwWrited == dwDataLen);
+      bResult = bResult && dwWrited == dwDataLen;
       delete[] pBytes;
     }
   }

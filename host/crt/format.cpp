@@ -119,53 +119,53 @@ size_t convert_text(output_sink<Out>* pSink, const In* p, int nPrecision) {
 }
 
 template <typename Out>
-void put_padded(output_sink<Out>& rSink, const conversion_spec& spec, size_t nLength, Out cPad) {
-  if (!spec.bLeft && spec.nWidth > nLength) rSink.pad(cPad, spec.nWidth - nLength);
+void put_padded(output_sink<Out>& rSink, const conversion_spec& conv, size_t nLength, Out cPad) {
+  if (!conv.bLeft && conv.nWidth > nLength) rSink.pad(cPad, conv.nWidth - nLength);
 }
 
 template <typename Out>
-void put_trailing(output_sink<Out>& rSink, const conversion_spec& spec, size_t nLength) {
-  if (spec.bLeft && spec.nWidth > nLength) rSink.pad(Out(' '), spec.nWidth - nLength);
+void put_trailing(output_sink<Out>& rSink, const conversion_spec& conv, size_t nLength) {
+  if (conv.bLeft && conv.nWidth > nLength) rSink.pad(Out(' '), conv.nWidth - nLength);
 }
 
 // The Windows run-time pads strings with zeros when the 0 flag is given.
 template <typename Out>
-Out string_pad(const conversion_spec& spec) {
-  return spec.bZero ? Out('0') : Out(' ');
+Out string_pad(const conversion_spec& conv) {
+  return conv.bZero ? Out('0') : Out(' ');
 }
 
 template <typename Out, typename In>
-void put_text(output_sink<Out>& rSink, const conversion_spec& spec, const In* p) {
+void put_text(output_sink<Out>& rSink, const conversion_spec& conv, const In* p) {
   static const In kNull[] = {'(', 'n', 'u', 'l', 'l', ')', 0};
   if (p == nullptr) p = kNull;
   if constexpr (sizeof(Out) == sizeof(In)) {
-    size_t n = text_length(p, spec.nPrecision);
-    put_padded(rSink, spec, n, string_pad<Out>(spec));
+    size_t n = text_length(p, conv.nPrecision);
+    put_padded(rSink, conv, n, string_pad<Out>(conv));
     rSink.put(reinterpret_cast<const Out*>(p), n);
-    put_trailing(rSink, spec, n);
+    put_trailing(rSink, conv, n);
   } else {
-    size_t n = convert_text<Out>(nullptr, p, spec.nPrecision);
-    put_padded(rSink, spec, n, string_pad<Out>(spec));
-    convert_text(&rSink, p, spec.nPrecision);
-    put_trailing(rSink, spec, n);
+    size_t n = convert_text<Out>(nullptr, p, conv.nPrecision);
+    put_padded(rSink, conv, n, string_pad<Out>(conv));
+    convert_text(&rSink, p, conv.nPrecision);
+    put_trailing(rSink, conv, n);
   }
 }
 
 // One unit of the output's own width, passed through as it is.
 template <typename Out>
-void put_unit(output_sink<Out>& rSink, const conversion_spec& spec, Out c) {
-  put_padded(rSink, spec, 1, string_pad<Out>(spec));
+void put_unit(output_sink<Out>& rSink, const conversion_spec& conv, Out c) {
+  put_padded(rSink, conv, 1, string_pad<Out>(conv));
   rSink.put(c);
-  put_trailing(rSink, spec, 1);
+  put_trailing(rSink, conv, 1);
 }
 
 template <typename Out>
-void put_char(output_sink<Out>& rSink, const conversion_spec& spec, char32_t c) {
+void put_char(output_sink<Out>& rSink, const conversion_spec& conv, char32_t c) {
   size_t n = encoded_units(Out(), c);
-  put_padded(rSink, spec, n, string_pad<Out>(spec));
+  put_padded(rSink, conv, n, string_pad<Out>(conv));
   size_t nIgnored = 0;
   put_code_point(&rSink, c, nIgnored);
-  put_trailing(rSink, spec, n);
+  put_trailing(rSink, conv, n);
 }
 
 // A narrow character argument is one byte of 8-bit text: ASCII passes, any
@@ -181,7 +181,7 @@ void put_ascii(output_sink<Out>& rSink, const char* p, size_t n) {
 }
 
 template <typename Out>
-void put_integer(output_sink<Out>& rSink, const conversion_spec& spec, char cConversion, uint64_t nValue,
+void put_integer(output_sink<Out>& rSink, const conversion_spec& conv, char cConversion, uint64_t nValue,
                  bool bNegative) {
   const char* pDigitSet = cConversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   unsigned nBase = 10;
@@ -193,7 +193,7 @@ void put_integer(output_sink<Out>& rSink, const conversion_spec& spec, char cCon
   for (uint64_t n = nValue; n != 0; n /= nBase) szDigits[sizeof(szDigits) - 1 - nDigits++] = pDigitSet[n % nBase];
   const char* pDigits = szDigits + sizeof(szDigits) - nDigits;
   // Zero prints as "0" unless the precision is zero.
-  if (nValue == 0 && spec.nPrecision != 0) {
+  if (nValue == 0 && conv.nPrecision != 0) {
     pDigits = "0";
     nDigits = 1;
   }
@@ -202,54 +202,54 @@ void put_integer(output_sink<Out>& rSink, const conversion_spec& spec, char cCon
   size_t nPrefix = 0;
   bool bSigned = cConversion == 'd' || cConversion == 'i';
   if (bNegative) szPrefix[nPrefix++] = '-';
-  else if (bSigned && spec.bPlus) szPrefix[nPrefix++] = '+';
-  else if (bSigned && spec.bBlank) szPrefix[nPrefix++] = ' ';
-  if (spec.bAlternate && nValue != 0 && nBase == 16) {
+  else if (bSigned && conv.bPlus) szPrefix[nPrefix++] = '+';
+  else if (bSigned && conv.bBlank) szPrefix[nPrefix++] = ' ';
+  if (conv.bAlternate && nValue != 0 && nBase == 16) {
     szPrefix[nPrefix++] = '0';
     szPrefix[nPrefix++] = cConversion;
   }
 
   size_t nZeros = 0;
-  if (spec.nPrecision >= 0 && static_cast<size_t>(spec.nPrecision) > nDigits)
-    nZeros = static_cast<size_t>(spec.nPrecision) - nDigits;
-  if (spec.bAlternate && nBase == 8 && nZeros == 0 && (nDigits == 0 || pDigits[0] != '0')) nZeros = 1;
-  if (spec.bZero && !spec.bLeft && spec.nPrecision < 0 && spec.nWidth > nPrefix + nDigits + nZeros)
-    nZeros = spec.nWidth - nPrefix - nDigits;
+  if (conv.nPrecision >= 0 && static_cast<size_t>(conv.nPrecision) > nDigits)
+    nZeros = static_cast<size_t>(conv.nPrecision) - nDigits;
+  if (conv.bAlternate && nBase == 8 && nZeros == 0 && (nDigits == 0 || pDigits[0] != '0')) nZeros = 1;
+  if (conv.bZero && !conv.bLeft && conv.nPrecision < 0 && conv.nWidth > nPrefix + nDigits + nZeros)
+    nZeros = conv.nWidth - nPrefix - nDigits;
 
   size_t nLength = nPrefix + nZeros + nDigits;
-  put_padded(rSink, spec, nLength, Out(' '));
+  put_padded(rSink, conv, nLength, Out(' '));
   put_ascii(rSink, szPrefix, nPrefix);
   rSink.pad(Out('0'), nZeros);
   put_ascii(rSink, pDigits, nDigits);
-  put_trailing(rSink, spec, nLength);
+  put_trailing(rSink, conv, nLength);
 }
 
 template <typename Out>
-void put_pointer(output_sink<Out>& rSink, const conversion_spec& spec, const void* p) {
+void put_pointer(output_sink<Out>& rSink, const conversion_spec& conv, const void* p) {
   // As the Windows run-time: every digit of the pointer, in capitals.
   char szDigits[2 * sizeof(void*)];
   uintptr_t n = reinterpret_cast<uintptr_t>(p);
   for (size_t i = sizeof(szDigits); i-- > 0; n >>= 4) szDigits[i] = "0123456789ABCDEF"[n & 15];
-  put_padded(rSink, spec, sizeof(szDigits), Out(' '));
+  put_padded(rSink, conv, sizeof(szDigits), Out(' '));
   put_ascii(rSink, szDigits, sizeof(szDigits));
-  put_trailing(rSink, spec, sizeof(szDigits));
+  put_trailing(rSink, conv, sizeof(szDigits));
 }
 
 // The C library makes the digits; width and zero padding are applied here so
 // that a huge width costs no memory.
 template <typename Out>
-void put_float(output_sink<Out>& rSink, const conversion_spec& spec, char cConversion, double dValue) {
+void put_float(output_sink<Out>& rSink, const conversion_spec& conv, char cConversion, double dValue) {
   char szFormat[16];
   size_t n = 0;
   szFormat[n++] = '%';
-  if (spec.bPlus) szFormat[n++] = '+';
-  if (spec.bBlank) szFormat[n++] = ' ';
-  if (spec.bAlternate) szFormat[n++] = '#';
+  if (conv.bPlus) szFormat[n++] = '+';
+  if (conv.bBlank) szFormat[n++] = ' ';
+  if (conv.bAlternate) szFormat[n++] = '#';
   szFormat[n++] = '.';
   szFormat[n++] = '*';
   szFormat[n++] = cConversion;
   szFormat[n] = 0;
-  int nPrecision = spec.nPrecision;
+  int nPrecision = conv.nPrecision;
   if (nPrecision < 0) nPrecision = (cConversion == 'a' || cConversion == 'A') ? -1 : 6;
 
   char szSmall[64];
@@ -266,15 +266,15 @@ void put_float(output_sink<Out>& rSink, const conversion_spec& spec, char cConve
   size_t nLength = static_cast<size_t>(nText);
   size_t nSign = (pText[0] == '-' || pText[0] == '+' || pText[0] == ' ') ? 1 : 0;
   if ((cConversion == 'a' || cConversion == 'A') && pText[nSign] == '0') nSign += 2;
-  if (spec.bZero && !spec.bLeft && std::isfinite(dValue) && spec.nWidth > nLength) {
+  if (conv.bZero && !conv.bLeft && std::isfinite(dValue) && conv.nWidth > nLength) {
     put_ascii(rSink, pText, nSign);
-    rSink.pad(Out('0'), spec.nWidth - nLength);
+    rSink.pad(Out('0'), conv.nWidth - nLength);
     put_ascii(rSink, pText + nSign, nLength - nSign);
     return;
   }
-  put_padded(rSink, spec, nLength, Out(' '));
+  put_padded(rSink, conv, nLength, Out(' '));
   put_ascii(rSink, pText, nLength);
-  put_trailing(rSink, spec, nLength);
+  put_trailing(rSink, conv, nLength);
 }
 
 template <typename C>
@@ -294,9 +294,9 @@ bool starts_with(const C* p, const char* pText) {
 // Whether a %c or %s argument is UTF-16: the function's own width for the
 // small letter, the other width for the capital, unless h or l/w says which.
 template <typename C>
-bool is_wide_arg(const conversion_spec& spec, bool bSmallLetter) {
-  if (spec.size == arg_size::short_size) return false;
-  if (spec.size == arg_size::long_size) return true;
+bool is_wide_arg(const conversion_spec& conv, bool bSmallLetter) {
+  if (conv.size == arg_size::short_size) return false;
+  if (conv.size == arg_size::long_size) return true;
   return bSmallLetter == (sizeof(C) == 2);
 }
 
@@ -308,54 +308,54 @@ size_t format_into(output_sink<C>& rSink, const C* pFormat, va_list args) {
       continue;
     }
     ++p;
-    conversion_spec spec;
+    conversion_spec conv;
     for (;; ++p) {
-      if (*p == C('-')) spec.bLeft = true;
-      else if (*p == C('+')) spec.bPlus = true;
-      else if (*p == C(' ')) spec.bBlank = true;
-      else if (*p == C('#')) spec.bAlternate = true;
-      else if (*p == C('0')) spec.bZero = true;
+      if (*p == C('-')) conv.bLeft = true;
+      else if (*p == C('+')) conv.bPlus = true;
+      else if (*p == C(' ')) conv.bBlank = true;
+      else if (*p == C('#')) conv.bAlternate = true;
+      else if (*p == C('0')) conv.bZero = true;
       else break;
     }
     if (*p == C('*')) {
       ++p;
       int nWidth = va_arg(args, int);
       if (nWidth < 0) {
-        spec.bLeft = true;
-        spec.nWidth = nWidth == INT_MIN ? static_cast<size_t>(INT_MAX) : static_cast<size_t>(-nWidth);
+        conv.bLeft = true;
+        conv.nWidth = nWidth == INT_MIN ? static_cast<size_t>(INT_MAX) : static_cast<size_t>(-nWidth);
       } else {
-        spec.nWidth = static_cast<size_t>(nWidth);
+        conv.nWidth = static_cast<size_t>(nWidth);
       }
     } else {
-      spec.nWidth = read_number(p);
+      conv.nWidth = read_number(p);
     }
     if (*p == C('.')) {
       ++p;
       if (*p == C('*')) {
         ++p;
         int nPrecision = va_arg(args, int);
-        spec.nPrecision = nPrecision < 0 ? -1 : nPrecision;
+        conv.nPrecision = nPrecision < 0 ? -1 : nPrecision;
       } else {
-        spec.nPrecision = static_cast<int>(read_number(p));
+        conv.nPrecision = static_cast<int>(read_number(p));
       }
     }
 
     if (starts_with(p, "I64") || starts_with(p, "ll")) {
-      spec.size = arg_size::wide_int;
+      conv.size = arg_size::wide_int;
       p += (*p == C('I')) ? 3 : 2;
     } else if (starts_with(p, "I32")) {
       p += 3;
     } else if (starts_with(p, "hh")) {
-      spec.size = arg_size::char_size;
+      conv.size = arg_size::char_size;
       p += 2;
     } else if (*p == C('h')) {
-      spec.size = arg_size::short_size;
+      conv.size = arg_size::short_size;
       ++p;
     } else if (*p == C('l') || *p == C('w')) {
-      spec.size = arg_size::long_size;
+      conv.size = arg_size::long_size;
       ++p;
     } else if (*p == C('I') || *p == C('z') || *p == C('j') || *p == C('t')) {
-      spec.size = arg_size::wide_int;
+      conv.size = arg_size::wide_int;
       ++p;
     } else if (*p == C('L')) {
       ++p;
@@ -368,12 +368,12 @@ size_t format_into(output_sink<C>& rSink, const C* pFormat, va_list args) {
       case C('d'):
       case C('i'): {
         int64_t n;
-        if (spec.size == arg_size::wide_int) n = va_arg(args, long long);
-        else if (spec.size == arg_size::short_size) n = static_cast<short>(va_arg(args, int));
-        else if (spec.size == arg_size::char_size) n = static_cast<signed char>(va_arg(args, int));
+        if (conv.size == arg_size::wide_int) n = va_arg(args, long long);
+        else if (conv.size == arg_size::short_size) n = static_cast<short>(va_arg(args, int));
+        else if (conv.size == arg_size::char_size) n = static_cast<signed char>(va_arg(args, int));
         else n = va_arg(args, int);
         uint64_t nMagnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-        put_integer(rSink, spec, 'd', nMagnitude, n < 0);
+        put_integer(rSink, conv, 'd', nMagnitude, n < 0);
         break;
       }
       case C('u'):
@@ -381,33 +381,33 @@ size_t format_into(output_sink<C>& rSink, const C* pFormat, va_list args) {
       case C('X'):
       case C('o'): {
         uint64_t n;
-        if (spec.size == arg_size::wide_int) n = va_arg(args, unsigned long long);
-        else if (spec.size == arg_size::short_size) n = static_cast<unsigned short>(va_arg(args, unsigned));
-        else if (spec.size == arg_size::char_size) n = static_cast<unsigned char>(va_arg(args, unsigned));
+        if (conv.size == arg_size::wide_int) n = va_arg(args, unsigned long long);
+        else if (conv.size == arg_size::short_size) n = static_cast<unsigned short>(va_arg(args, unsigned));
+        else if (conv.size == arg_size::char_size) n = static_cast<unsigned char>(va_arg(args, unsigned));
         else n = va_arg(args, unsigned);
-        put_integer(rSink, spec, static_cast<char>(cConversion), n, false);
+        put_integer(rSink, conv, static_cast<char>(cConversion), n, false);
         break;
       }
       case C('c'):
       case C('C'): {
         int nArg = va_arg(args, int);
-        if (is_wide_arg<C>(spec, cConversion == C('c'))) {
+        if (is_wide_arg<C>(conv, cConversion == C('c'))) {
           char16_t c = static_cast<char16_t>(nArg);
-          if (sizeof(C) == 2) put_unit(rSink, spec, static_cast<C>(c));
-          else put_char(rSink, spec, c);
+          if (sizeof(C) == 2) put_unit(rSink, conv, static_cast<C>(c));
+          else put_char(rSink, conv, c);
         } else {
-          if (sizeof(C) == 1) put_unit(rSink, spec, static_cast<C>(nArg));
-          else put_char(rSink, spec, narrow_char(nArg));
+          if (sizeof(C) == 1) put_unit(rSink, conv, static_cast<C>(nArg));
+          else put_char(rSink, conv, narrow_char(nArg));
         }
         break;
       }
       case C('s'):
       case C('S'):
-        if (is_wide_arg<C>(spec, cConversion == C('s'))) put_text(rSink, spec, va_arg(args, const char16_t*));
-        else put_text(rSink, spec, va_arg(args, const char*));
+        if (is_wide_arg<C>(conv, cConversion == C('s'))) put_text(rSink, conv, va_arg(args, const char16_t*));
+        else put_text(rSink, conv, va_arg(args, const char*));
         break;
       case C('p'):
-        put_pointer(rSink, spec, va_arg(args, const void*));
+        put_pointer(rSink, conv, va_arg(args, const void*));
         break;
       case C('e'):
       case C('E'):
@@ -417,7 +417,7 @@ size_t format_into(output_sink<C>& rSink, const C* pFormat, va_list args) {
       case C('G'):
       case C('a'):
       case C('A'):
-        put_float(rSink, spec, static_cast<char>(cConversion), va_arg(args, double));
+        put_float(rSink, conv, static_cast<char>(cConversion), va_arg(args, double));
         break;
       case C('n'):
         // Writing through an argument is refused, as in the Windows run-time.

@@ -121,14 +121,11 @@ BOOL GetBitmapInfoFromBuffer(LPBYTE lpBuffer, DWORD nBuffLen, BITMAPINFO* pBmpIn
   bValid = bValid && nBuffLen >= 14 + sizeof(BITMAPINFO) && dwOffBits >= 14 && dwOffBits <= nBuffLen;
   if (bValid) memcpy(pBmpInfo, lpBuffer + 14, sizeof(BITMAPINFO));
 
-  // Sizes come from outside: only positive sizes and the usual even depths
-  // are taken, and the pixels must fit the bytes left, computed without overflow.
+  // Sizes come from outside: only positive sizes and bit counts are taken
+  // (the loaders choose the depths they accept), and the pixels must fit the
+  // bytes left, computed without overflow.
   const BITMAPINFOHEADER& h = pBmpInfo->bmiHeader;
-  if (bValid) {
-    const int nBits = h.biBitCount;
-    bValid = h.biWidth > 0 && h.biHeight > 0 &&
-             (nBits == 2 || nBits == 4 || nBits == 8 || nBits == 16 || nBits == 24 || nBits == 32);
-  }
+  if (bValid) bValid = h.biWidth > 0 && h.biHeight > 0 && h.biBitCount > 0;
   if (bValid) {
     const ULONGLONG nRow = ((((ULONGLONG)h.biWidth * (ULONGLONG)h.biBitCount) + 31) >> 5) * 4;
     const ULONGLONG nData = nRow * (ULONGLONG)h.biHeight;

@@ -121,6 +121,9 @@ BOOL CalcBitBltRects(RECT& rcFinalDst, RECT& rcFinalSrc, const RECT& rcDstClip,
   CMvRect rcOutDst, rcOutSrc;
   rcFinalDst = rcOutDst;
   rcFinalSrc = rcOutSrc;
+  if (!MV_CHECK(rcDst.Width() == rcSrc.Width())) return FALSE;
+  if (!MV_CHECK(rcDst.Height() == rcSrc.Height())) return FALSE;
+  // Width() saturates: sizes beyond the 32-bit range must still match exactly.
   if (!MV_CHECK(rcDst.Width64() == rcSrc.Width64())) return FALSE;
   if (!MV_CHECK(rcDst.Height64() == rcSrc.Height64())) return FALSE;
 
@@ -140,12 +143,12 @@ BOOL CalcBitBltRects(RECT& rcFinalDst, RECT& rcFinalSrc, const RECT& rcDstClip,
   if (!rcOutDst.IntersectRect(rcT, rcDClip)) return FALSE;
   rcOutSrc = MvOffset(rcOutDst, -dx, -dy);
 
-  CMvRect rcTemp;
-  BOOL bTemp = rcTemp.IntersectRect(rcOutSrc, rcSClip);
-  MV_ASSERT(bTemp);
-  MV_ASSERT(rcTemp == rcOutSrc);
   rcFinalDst = rcOutDst;
   rcFinalSrc = rcOutSrc;
+  CMvRect rcTemp;
+  BOOL bTemp = rcTemp.IntersectRect(rcFinalSrc, rcSClip);
+  MV_ASSERT(bTemp);
+  MV_ASSERT(rcTemp == rcFinalSrc);
   return TRUE;
 }
 

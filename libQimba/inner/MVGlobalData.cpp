@@ -133,11 +133,12 @@ void CMvGlobalData::InitWce() {
       if (!doc.LoadXmlFile(szPath, FALSE)) {
         MvWriteLogW(MV_LOG_ERROR, TEXT("Load xml file %s failed. use device proptities"), szPath);
       } else {
+        // A file of comments and declarations only is outside input, not a
+        // programming error: it carries no sizes, like a root without them.
         CQimbaXmlElem* pRoot = doc.GetRootElem();
-        MV_ASSERT(NULL != pRoot);
-        const WCHAR* pWidth = pRoot->GetAttr(TEXT("width"));
-        const WCHAR* pHeight = pRoot->GetAttr(TEXT("height"));
-        const WCHAR* pBitsPixel = pRoot->GetAttr(TEXT("bitspixel"));
+        const WCHAR* pWidth = NULL != pRoot ? pRoot->GetAttr(TEXT("width")) : NULL;
+        const WCHAR* pHeight = NULL != pRoot ? pRoot->GetAttr(TEXT("height")) : NULL;
+        const WCHAR* pBitsPixel = NULL != pRoot ? pRoot->GetAttr(TEXT("bitspixel")) : NULL;
         if (NULL == pWidth || NULL == pHeight) {
           MvWriteLogW(MV_LOG_ERROR, TEXT("qimba.xml, the screen width item or screen height item "
                                          "can't be found, use device proptities"));
@@ -213,9 +214,8 @@ void CMvGlobalData::InitWin() {
     return;
   }
   CQimbaXmlElem* pRoot = doc.GetRootElem();
-  MV_ASSERT(NULL != pRoot);
-  const WCHAR* pWidth = pRoot->GetAttr(TEXT("width"));
-  const WCHAR* pHeight = pRoot->GetAttr(TEXT("height"));
+  const WCHAR* pWidth = NULL != pRoot ? pRoot->GetAttr(TEXT("width")) : NULL;
+  const WCHAR* pHeight = NULL != pRoot ? pRoot->GetAttr(TEXT("height")) : NULL;
   if (NULL == pWidth || NULL == pHeight) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("the screen width item or screen height item can't be found, "
                                    "use m_nScreenWidth = 480, m_nScreenHeight = 272"));

@@ -177,6 +177,7 @@ typename CMvMapStringToType<VALUE>::CAssoc* CMvMapStringToType<VALUE>::GetAssocA
 
 template <class VALUE>
 BOOL CMvMapStringToType<VALUE>::Lookup(const WCHAR* key, VALUE& rValue) const {
+  MV_ASSERT(NULL != key);
   if (NULL == key) return FALSE;
   UINT nHashBucket, nHashValue;
   CAssoc* pAssoc = GetAssocAt(key, nHashBucket, nHashValue);
@@ -232,6 +233,7 @@ BOOL CMvMapStringToType<VALUE>::SetAt(const WCHAR* key, VALUE newValue, BOOL bCo
 
 template <class VALUE>
 BOOL CMvMapStringToType<VALUE>::RemoveKey(const WCHAR* key) {
+  MV_ASSERT(NULL != key);
   if (NULL == key || NULL == m_pHashTable) return FALSE;
 
   UINT nHashValue = HashKey(key);

@@ -16,6 +16,7 @@ namespace {
 struct CMvAvx2 {
   typedef __m256i Vec;
   static const int kBytes = 32;
+  static const bool kMulAddBytes = true;
   static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
   static void Store(void* p, Vec v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
   static Vec LoadBytesAs16(const BYTE* p) {
@@ -50,6 +51,8 @@ struct CMvAvx2 {
   static Vec UnpackLo32(Vec a, Vec b) { return _mm256_unpacklo_epi32(a, b); }
   static Vec UnpackHi32(Vec a, Vec b) { return _mm256_unpackhi_epi32(a, b); }
   static Vec PackUS16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  // Unsigned bytes of a times signed bytes of b, adjacent products summed.
+  static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Tails shorter than a vector go to the portable kernels.
 #pragma once
 
+#include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
 
@@ -20,43 +21,69 @@ struct CMvSimd {
     const Vec mAlpha = V::Set32((int)0xFF000000u);
     return V::Or(V::AndNot(mAlpha, colour), V::And(mAlpha, d));
   }
-  // (d * wd + s * ws) >> 8 per byte.
-  static Vec Weigh(Vec d, Vec s, Vec wd, Vec ws) {
-    const Vec z = V::Zero();
-    const Vec lo = V::Add16(V::Mul16(V::UnpackLo8(d, z), wd), V::Mul16(V::UnpackLo8(s, z), ws));
-    const Vec hi = V::Add16(V::Mul16(V::UnpackHi8(d, z), wd), V::Mul16(V::UnpackHi8(s, z), ws));
-    return V::PackUS16(V::Srl16(lo, 8), V::Srl16(hi, 8));
+  // (d * wd + s * ws) >> 8 per byte, in place: blue and red in the low bytes
+  // of the 16-bit lanes, green and alpha in the high bytes. The weights of the
+  // alpha lanes (256 and 0) give back the destination's alpha byte.
+  static Vec Weigh(Vec d, Vec s, Vec wdLo, Vec wsLo, Vec wdHi, Vec wsHi) {
+    const Vec m8 = V::Set16(0x00FF);
+    const Vec lo = V::Add16(V::Mul16(V::And(d, m8), wdLo), V::Mul16(V::And(s, m8), wsLo));
+    const Vec hi = V::Add16(V::Mul16(V::Srl16(d, 8), wdHi), V::Mul16(V::Srl16(s, 8), wsHi));
+    return V::Or(V::Srl16(lo, 8), V::AndNot(m8, hi));
   }
   template <int Level>
-  static Vec Step32(Vec d, Vec s, Vec wd, Vec ws) {
+  static Vec Step32(Vec d, Vec s) {
     if (Level == 1) return FloorAvg(d, FloorAvg(d, s));
     if (Level == 2) return FloorAvg(d, s);
     if (Level == 3) return FloorAvg(s, FloorAvg(d, s));
-    if (Level == 4) return s;
-    return Weigh(d, s, wd, ws);
+    return s;
   }
 
   template <int Level>
-  static int Blend32Loop(DWORD* d, const DWORD* s, int n, int nAlpha) {
-    const Vec wd = V::Set16((short)(255 - nAlpha)), ws = V::Set16((short)nAlpha);
+  static int Blend32Loop(DWORD* d, const DWORD* s, int n) {
     int i = 0;
     for (; i + 2 * N32 <= n; i += 2 * N32) {
       const Vec d0 = V::Load(d + i), d1 = V::Load(d + i + N32);
-      const Vec r0 = Step32<Level>(d0, V::Load(s + i), wd, ws);
-      const Vec r1 = Step32<Level>(d1, V::Load(s + i + N32), wd, ws);
+      const Vec r0 = Step32<Level>(d0, V::Load(s + i));
+      const Vec r1 = Step32<Level>(d1, V::Load(s + i + N32));
       V::Store(d + i, KeepAlpha(r0, d0));
       V::Store(d + i + N32, KeepAlpha(r1, d1));
     }
     return i;
   }
 
+  static int Exact32Loop(DWORD* d, const DWORD* s, int n, int nAlpha) {
+    const Vec wdLo = V::Set16((short)(255 - nAlpha)), wsLo = V::Set16((short)nAlpha);
+    const Vec wdHi = V::Set32((int)((256u << 16) | (DWORD)(255 - nAlpha))), wsHi = V::Set32(nAlpha);
+    int i = 0;
+    for (; i + 2 * N32 <= n; i += 2 * N32) {
+      const Vec r0 = Weigh(V::Load(d + i), V::Load(s + i), wdLo, wsLo, wdHi, wsHi);
+      const Vec r1 = Weigh(V::Load(d + i + N32), V::Load(s + i + N32), wdLo, wsLo, wdHi, wsHi);
+      V::Store(d + i, r0);
+      V::Store(d + i + N32, r1);
+    }
+    return i;
+  }
+
   template <int Level>
   static int Mix32Loop(DWORD* d, int n, Vec s, int nAlpha) {
-    const Vec wd = V::Set16((short)(255 - nAlpha)), ws = V::Set16((short)nAlpha);
     int i = 0;
+    if (Level == 5) {
+      // The colour's share is the same for every pixel: weighed once.
+      const Vec m8 = V::Set16(0x00FF);
+      const Vec wd = V::Set16((short)(255 - nAlpha)), ws = V::Set16((short)nAlpha);
+      const Vec wdHi = V::Set32((int)((256u << 16) | (DWORD)(255 - nAlpha)));
+      const Vec sLo = V::Mul16(V::And(s, m8), ws), sHi = V::Mul16(V::Srl16(s, 8), ws);
+      for (; i + N32 <= n; i += N32) {
+        const Vec d0 = V::Load(d + i);
+        const Vec lo = V::Add16(V::Mul16(V::And(d0, m8), wd), sLo);
+        const Vec hi = V::Add16(V::Mul16(V::Srl16(d0, 8), wdHi), sHi);
+        V::Store(d + i, V::Or(V::Srl16(lo, 8), V::AndNot(m8, hi)));
+      }
+      return i;
+    }
     for (; i + N32 <= n; i += N32) {
       const Vec d0 = V::Load(d + i);
-      V::Store(d + i, KeepAlpha(Step32<Level>(d0, s, wd, ws), d0));
+      V::Store(d + i, KeepAlpha(Step32<Level>(d0, s), d0));
     }
     return i;
   }
@@ -67,11 +94,11 @@ struct CMvSimd {
     int i = 0;
     switch (qimba::GetAlphaLevel(nAlpha)) {
       case 0: return;
-      case 1: i = Blend32Loop<1>(d, s, n, nAlpha); break;
-      case 2: i = Blend32Loop<2>(d, s, n, nAlpha); break;
-      case 3: i = Blend32Loop<3>(d, s, n, nAlpha); break;
-      case 4: i = Blend32Loop<4>(d, s, n, nAlpha); break;
-      default: i = Blend32Loop<5>(d, s, n, nAlpha); break;
+      case 1: i = Blend32Loop<1>(d, s, n); break;
+      case 2: i = Blend32Loop<2>(d, s, n); break;
+      case 3: i = Blend32Loop<3>(d, s, n); break;
+      case 4: i = Blend32Loop<4>(d, s, n); break;
+      default: i = Exact32Loop(d, s, n, nAlpha); break;
     }
     qimba::MvPortableBlendConst32(d + i, s + i, n - i, nAlpha);
   }
@@ -161,6 +188,21 @@ struct CMvSimd {
     return V::Add16(V::And(a, b), V::Srl16(V::And(V::Xor(a, b), V::Set16((short)0xF7DE)), 1));
   }
 
+  // (d * wd + s * ws) >> 6 per channel with one multiply-add of bytes per
+  // channel: each 16-bit lane holds the two channel values as its two bytes,
+  // weighed by the bytes of wBlue (wd, ws), wRed (ws, wd) and wBlue again for
+  // green, which is taken times 4 (the sums stay below 2^15: no saturation).
+  static Vec ExactPairs565(Vec dp, Vec sp, Vec wBlue, Vec wRed) {
+    const Vec d3 = V::Srl16(dp, 3);
+    const Vec bp = V::Or(V::And(dp, V::Set16(0x001F)), V::And(V::Sll16(sp, 8), V::Set16(0x1F00)));
+    const Vec rp = V::Or(V::Srl16(sp, 11), V::And(d3, V::Set16(0x1F00)));
+    const Vec gp = V::Or(V::And(d3, V::Set16(0x00FC)), V::And(V::Sll16(sp, 5), V::Set16((short)0xFC00)));
+    const Vec b = V::Srl16(V::MulAddBytes(bp, wBlue), 6);
+    const Vec r = V::And(V::Sll16(V::MulAddBytes(rp, wRed), 5), V::Set16((short)0xF800));
+    const Vec g = V::And(V::Srl16(V::MulAddBytes(gp, wBlue), 3), V::Set16(0x07E0));
+    return V::Or(V::Or(r, g), b);
+  }
+
   template <int Level>
   static int Shift565Loop(WORD* d, const WORD* s, int n) {
     int i = 0;
@@ -180,7 +222,18 @@ struct CMvSimd {
     if (nLevel == 1) i = Shift565Loop<1>(d, s, n);
     else if (nLevel == 2) i = Shift565Loop<2>(d, s, n);
     else if (nLevel == 3) i = Shift565Loop<3>(d, s, n);
-    if (nLevel == 5) {
+    if (nLevel == 5 && V::kMulAddBytes) {
+      if constexpr (V::kMulAddBytes) {
+        const int wd = (255 - nAlpha) >> 2, ws = nAlpha >> 2;
+        const Vec wBlue = V::Set16((short)((ws << 8) | wd)), wRed = V::Set16((short)((wd << 8) | ws));
+        for (; i + 2 * N16 <= n; i += 2 * N16) {
+          const Vec r0 = ExactPairs565(V::Load(d + i), V::Load(s + i), wBlue, wRed);
+          const Vec r1 = ExactPairs565(V::Load(d + i + N16), V::Load(s + i + N16), wBlue, wRed);
+          V::Store(d + i, r0);
+          V::Store(d + i + N16, r1);
+        }
+      }
+    } else if (nLevel == 5) {
       const Vec wd = V::Set16((short)((255 - nAlpha) >> 2)), ws = V::Set16((short)(nAlpha >> 2));
       const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F);
       for (; i + N16 <= n; i += N16) {
@@ -193,10 +246,39 @@ struct CMvSimd {
     qimba::MvPortableBlendConst565(d + i, s + i, n - i, nAlpha);
   }
 
+  template <int Level>
+  static int Mix565Loop(WORD* d, int n, Vec sp) {
+    int i = 0;
+    for (; i + N16 <= n; i += N16) {
+      const Vec dp = V::Load(d + i);
+      const Vec h = Avg565(dp, sp);
+      V::Store(d + i, Level == 1 ? Avg565(dp, h) : Level == 2 ? h : Level == 3 ? Avg565(sp, h) : sp);
+    }
+    return i;
+  }
+
   static void MixColor565(void* pDst, int n, COLORREF crColor, int nAlpha) {
     WORD* d = static_cast<WORD*>(pDst);
     int i = 0;
-    if (qimba::GetAlphaLevel(nAlpha) == 5) {
+    const int nLevel = qimba::GetAlphaLevel(nAlpha);
+    const Vec sp = V::Set16((short)qimba::CMvFormat565::FromColorRef(crColor));
+    if (nLevel == 1 && (crColor & 0xFFFFFF) == 0) {
+      // Darkening by a quarter: each channel loses its value >> 2, which has
+      // no borrow between channels.
+      const Vec mQuarter = V::Set16(0x39E7);
+      for (; i + N16 <= n; i += N16) {
+        const Vec dp = V::Load(d + i);
+        V::Store(d + i, V::Sub16(dp, V::And(V::Srl16(dp, 2), mQuarter)));
+      }
+    } else if (nLevel == 1) {
+      i = Mix565Loop<1>(d, n, sp);
+    } else if (nLevel == 2) {
+      i = Mix565Loop<2>(d, n, sp);
+    } else if (nLevel == 3) {
+      i = Mix565Loop<3>(d, n, sp);
+    } else if (nLevel == 4) {
+      i = Mix565Loop<4>(d, n, sp);
+    } else if (nLevel == 5) {
       const int r = (int)(crColor & 0xFF) >> 3, g = (int)((crColor >> 8) & 0xFF) >> 2, b = (int)((crColor >> 16) & 0xFF) >> 3;
       const int ws = nAlpha >> 2;
       const Vec wd = V::Set16((short)((255 - nAlpha) >> 2));

@@ -10,6 +10,7 @@ namespace {
 struct CMvSse2 {
   typedef __m128i Vec;
   static const int kBytes = 16;
+  static const bool kMulAddBytes = false;  // a byte multiply-add needs SSSE3
   static Vec Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
   static void Store(void* p, Vec v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
   static Vec LoadBytesAs16(const BYTE* p) {

@@ -4,7 +4,8 @@
 
 CMvPlex* CMvPlex::AllocBlock(CMvPlex** ppHead, UINT nMax, UINT cbElement) {
   MV_ASSERT(NULL != ppHead);
-  MV_ASSERT(nMax > 0 && cbElement > 0);
+  MV_ASSERT(nMax > 0);
+  MV_ASSERT(cbElement > 0);
   if (NULL == ppHead || 0 == nMax || 0 == cbElement) return NULL;
 
   // Block sizes are kept within 32 bits, as on the device, so that a product

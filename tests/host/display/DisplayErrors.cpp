@@ -65,7 +65,7 @@ TEST(DisplayErrors, DamagedOrForeignFilesAreRefused) {
     std::string strError;
     ASSERT_TRUE(qhost::create_virtual_display(file.path(), 16, 16, 16, strError));
     c.damage(file.path());
-    EXPECT_EQ(nullptr, qhost::open_display(file.spec().c_str(), nullptr, strError)) << c.what;
+    EXPECT_EQ(nullptr, qhost::open_display(file.selection().c_str(), nullptr, strError)) << c.what;
     EXPECT_NE(std::string::npos, strError.find(c.message)) << c.what << ": " << strError;
     EXPECT_NE(std::string::npos, strError.find(file.path())) << c.what << ": " << strError;
   }
@@ -78,7 +78,7 @@ TEST(DisplayErrors, TheGdiCallsFailAndSayWhyOnce) {
     ASSERT_TRUE(qhost::create_virtual_display(file.path(), 16, 16, 16, strError));
     poke32(file.path(), 0, 0xDEADBEEF);
   }
-  ScopedDisplay display(file.spec(), nullptr);
+  ScopedDisplay display(file.selection(), nullptr);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(0, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(nullptr, CreateDCW(TEXT("DISPLAY"), NULL, NULL, NULL));
@@ -95,7 +95,7 @@ TEST(DisplayErrors, TheGdiCallsFailAndSayWhyOnce) {
 
 TEST(DisplayErrors, PathsThatAreNoFiles) {
   struct Case {
-    std::string spec;
+    std::string selection;
     const char* message;
   } cases[] = {
       {"virtual:/tmp", "Is a directory"},
@@ -104,14 +104,14 @@ TEST(DisplayErrors, PathsThatAreNoFiles) {
   };
   for (const Case& c : cases) {
     std::string strError;
-    EXPECT_EQ(nullptr, qhost::open_display(c.spec.c_str(), nullptr, strError)) << c.spec;
-    EXPECT_NE(std::string::npos, strError.find(c.message)) << c.spec << ": " << strError;
+    EXPECT_EQ(nullptr, qhost::open_display(c.selection.c_str(), nullptr, strError)) << c.selection;
+    EXPECT_NE(std::string::npos, strError.find(c.message)) << c.selection << ": " << strError;
   }
 }
 
 TEST(DisplayErrors, BadSelectionValues) {
   struct Case {
-    const char* spec;
+    const char* selection;
     const char* size;
     const char* message;
   } cases[] = {
@@ -124,8 +124,8 @@ TEST(DisplayErrors, BadSelectionValues) {
   };
   for (const Case& c : cases) {
     std::string strError;
-    EXPECT_EQ(nullptr, qhost::open_display(c.spec, c.size, strError)) << c.spec;
-    EXPECT_NE(std::string::npos, strError.find(c.message)) << c.spec << ": " << strError;
+    EXPECT_EQ(nullptr, qhost::open_display(c.selection, c.size, strError)) << c.selection;
+    EXPECT_NE(std::string::npos, strError.find(c.message)) << c.selection << ": " << strError;
   }
 }
 

@@ -53,7 +53,7 @@ class VirtualFile {
   }
   ~VirtualFile() { unlink(m_strPath.c_str()); }
   const std::string& path() const { return m_strPath; }
-  std::string spec() const { return "virtual:" + m_strPath; }
+  std::string selection() const { return "virtual:" + m_strPath; }
   std::string contents() const {
     std::ifstream in(m_strPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

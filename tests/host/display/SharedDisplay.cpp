@@ -32,7 +32,7 @@ TEST(SharedDisplay, OneProcessPaintsASquareAndAnotherReadsIt) {
     VirtualFile file;
     std::string strError;
     ASSERT_TRUE(qhost::create_virtual_display(file.path(), 32, 24, nBits, strError));
-    ScopedDisplay display(file.spec(), nullptr);
+    ScopedDisplay display(file.selection(), nullptr);
     // The reader has the display mapped before the painter starts.
     HDC hReader = GetDC(NULL);
     ASSERT_NE(nullptr, hReader);

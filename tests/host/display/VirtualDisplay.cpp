@@ -28,7 +28,7 @@ TEST(VirtualDisplay, IsCreatedOnFirstUseWithTheConfiguredSize) {
   } cases[] = {{nullptr, 480, 272, 16}, {"64x32x32", 64, 32, 32}, {"3x5x16", 3, 5, 16}};
   for (const Case& c : cases) {
     VirtualFile file;
-    ScopedDisplay display(file.spec(), c.size);
+    ScopedDisplay display(file.selection(), c.size);
     EXPECT_EQ(c.w, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(c.h, GetSystemMetrics(SM_CYSCREEN));
     HDC hdc = GetDC(NULL);
@@ -67,7 +67,7 @@ TEST(VirtualDisplay, AnExistingFileKeepsItsGeometry) {
   VirtualFile file;
   std::string strError;
   ASSERT_TRUE(qhost::create_virtual_display(file.path(), 20, 10, 32, strError)) << strError;
-  ScopedDisplay display(file.spec(), "480x272x16");
+  ScopedDisplay display(file.selection(), "480x272x16");
   EXPECT_EQ(20, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(10, GetSystemMetrics(SM_CYSCREEN));
 }
@@ -75,7 +75,7 @@ TEST(VirtualDisplay, AnExistingFileKeepsItsGeometry) {
 TEST(VirtualDisplay, DisplayContextsDrawIntoTheFileAndBumpTheFrameCounter) {
   for (const char* pSize : {"16x8x16", "16x8x32"}) {
     VirtualFile file;
-    ScopedDisplay display(file.spec(), pSize);
+    ScopedDisplay display(file.selection(), pSize);
     const int nBits = pSize[5] == '1' ? 16 : 32;
     HDC hdc = CreateDCW(TEXT("DISPLAY"), NULL, NULL, NULL);
     ASSERT_NE(nullptr, hdc);
@@ -105,7 +105,7 @@ TEST(VirtualDisplay, DisplayContextsDrawIntoTheFileAndBumpTheFrameCounter) {
 TEST(VirtualDisplay, CaptureIntoABitmapOfEitherDepth) {
   for (const char* pSize : {"12x6x16", "12x6x32"}) {
     VirtualFile file;
-    ScopedDisplay display(file.spec(), pSize);
+    ScopedDisplay display(file.selection(), pSize);
     const int nDisplayBits = pSize[5] == '1' ? 16 : 32;
     HDC hScreen = CreateDCW(TEXT("DISPLAY"), NULL, NULL, NULL);
     ASSERT_NE(nullptr, hScreen);
@@ -137,7 +137,7 @@ TEST(VirtualDisplay, CaptureIntoABitmapOfEitherDepth) {
 
 TEST(VirtualDisplay, OpenContextsKeepTheirDisplayAcrossAReset) {
   VirtualFile file;
-  ScopedDisplay display(file.spec(), "8x8x32");
+  ScopedDisplay display(file.selection(), "8x8x32");
   HDC hdc = GetDC(NULL);
   ASSERT_NE(nullptr, hdc);
   qhost::reset_current_display();
@@ -153,8 +153,8 @@ TEST(VirtualDisplay, InputQueueIsAFifoRingOfFixedSize) {
   std::string strError;
   ASSERT_TRUE(qhost::create_virtual_display(file.path(), 8, 8, 16, strError));
   // Writer and reader each map the file on their own.
-  auto pWriter = qhost::open_display(file.spec().c_str(), nullptr, strError);
-  auto pReader = qhost::open_display(file.spec().c_str(), nullptr, strError);
+  auto pWriter = qhost::open_display(file.selection().c_str(), nullptr, strError);
+  auto pReader = qhost::open_display(file.selection().c_str(), nullptr, strError);
   ASSERT_TRUE(pWriter && pReader) << strError;
   qhost::display_input_event e = {};
   EXPECT_FALSE(pReader->pop_input(e));

@@ -57,10 +57,10 @@ class ShareChild {
   DWORD Open(const std::string& hostPath, DWORD dwAccess, DWORD dwShare) {
     int fdReport[2], fdHold[2];
     if (pipe2(fdReport, O_CLOEXEC) != 0 || pipe2(fdHold, O_CLOEXEC) != 0) return 0xFFFFFFFF;
-    std::string spec = "QHOST_SHARE_CHILD=" + std::to_string(dwAccess) + " " + std::to_string(dwShare) + " 3 " + hostPath;
+    std::string entry = "QHOST_SHARE_CHILD=" + std::to_string(dwAccess) + " " + std::to_string(dwShare) + " 3 " + hostPath;
     std::vector<char*> env;
     for (char** p = environ; *p != nullptr; ++p) env.push_back(*p);
-    env.push_back(spec.data());
+    env.push_back(entry.data());
     env.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

@@ -184,8 +184,6 @@ const Damage kDamages[] = {
     {"width times bits overflows", 18, 4, 0x40000001},
     {"stride times height overflows 32 bits", 22, 4, 0x00400001},
     {"zero bit count", 28, 2, 0},
-    {"odd bit count", 28, 2, 17},
-    {"bit count 1", 28, 2, 1},
     {"huge bit count", 28, 2, 0xFFFF},
     {"offset below file header", 10, 4, 13},
     {"offset beyond the buffer", 10, 4, 0x7FFFFFF0},
@@ -217,6 +215,25 @@ TEST(BitmapInfoFromBuffer, DamagedHeadersAreRefusedInForkedChildren) {
     int nStatus = 0;
     ASSERT_EQ(pid, waitpid(pid, &nStatus, 0));
     EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << d.pName;
+  }
+}
+
+// Any positive bit count whose pixels fit is a BMP image; the loaders decide
+// which depths they take.
+TEST(BitmapInfoFromBuffer, AnyPositiveBitCountWhosePixelsFitIsTaken) {
+  const struct { WORD nBits; BOOL bResult; } cases[] = {
+      {1, TRUE}, {4, TRUE}, {8, TRUE}, {17, TRUE}, {24, TRUE}, {32, TRUE}, {33, FALSE}, {0xFFFF, FALSE},
+  };
+  for (const auto& c : cases) {
+    std::vector<BYTE> f = Valid32(3, 2);  // 24 bytes of pixels
+    f[28] = (BYTE)c.nBits;
+    f[29] = (BYTE)(c.nBits >> 8);
+    BITMAPINFO bmi;
+    LPBYTE pBits = NULL;
+    qtest::BreakCatcher breaks;
+    EXPECT_EQ(c.bResult, GetBitmapInfoFromBuffer(f.data(), (DWORD)f.size(), &bmi, &pBits)) << c.nBits;
+    EXPECT_EQ(c.bResult ? f.data() + 58 : nullptr, pBits) << c.nBits;
+    EXPECT_EQ(0, breaks.Count());
   }
 }
 

@@ -224,3 +224,120 @@ TEST_F(IntrusiveList, PreconditionsAreCheckedAndSurvived) {
   EXPECT_FALSE(hlist.Remove(NULL));
   EXPECT_EQ(2, breaks.Count());
 }
+
+namespace {
+
+// Reaches a singly linked list's ends to give it the inconsistent states that
+// AddTail checks for.
+class TListProbe : public CQimbaTList {
+ public:
+  explicit TListProbe(int nNextOffset) : CQimbaTList(nNextOffset) {}
+  void SetEnds(void* pHead, void* pTail) {
+    m_pHead = pHead;
+    m_pTail = pTail;
+  }
+};
+
+struct CheckCase {
+  const char* pName;
+  void (*pViolate)(Item* pItems);
+  const char* pMessage;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.pName; }
+
+class IntrusiveListCheck : public testing::TestWithParam<CheckCase> {};
+
+// Each precondition is logged with its function and its own condition.
+TEST_P(IntrusiveListCheck, LogsTheConditionAndBreaks) {
+  Item items[3] = {{0, NULL, NULL, NULL}, {1, NULL, NULL, NULL}, {2, NULL, NULL, NULL}};
+  qtest::LogCapture log;
+  qtest::BreakCatcher breaks;
+  testing::internal::CaptureStderr();
+  GetParam().pViolate(items);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, breaks.Count());
+  EXPECT_EQ(std::vector<std::string>{GetParam().pMessage}, log.Messages());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, IntrusiveListCheck,
+    testing::Values(
+        CheckCase{"HListConstructNonEmpty",
+                  [](Item* p) {
+                    CQimbaHList list;
+                    list.Construct(kNext);
+                    list.AddHead(&p[0]);
+                    list.Construct(kNextOther);
+                  },
+                  "CQimbaHList::Construct,check(m_pHead == NULL)fail"},
+        CheckCase{"HListGetNextPtrNull", [](Item*) { CQimbaHList().GetNextPtr(NULL); },
+                  "CQimbaHList::GetNextPtr,check(p != NULL)fail"},
+        CheckCase{"TListConstructWithTail",
+                  [](Item* p) {
+                    TListProbe list(kNext);
+                    list.SetEnds(NULL, &p[0]);
+                    list.Construct(kNextOther);
+                  },
+                  "CQimbaTList::Construct,check(m_pTail == NULL)fail"},
+        CheckCase{"TListAddTailTailWithoutHead",
+                  [](Item* p) {
+                    TListProbe list(kNext);
+                    list.SetEnds(NULL, &p[0]);
+                    list.AddTail(&p[1]);
+                  },
+                  "CQimbaTList::AddTail,check(NULL != m_pHead)fail"},
+        CheckCase{"TListAddTailTailNotLast",
+                  [](Item* p) {
+                    TListProbe list(kNext);
+                    p[0].pNext = &p[2];
+                    list.SetEnds(&p[0], &p[0]);
+                    list.AddTail(&p[1]);
+                  },
+                  "CQimbaTList::AddTail,check(NULL == *GetNextPtr(m_pTail))fail"},
+        CheckCase{"TListAddTailHeadWithoutTail",
+                  [](Item* p) {
+                    TListProbe list(kNext);
+                    list.SetEnds(&p[0], NULL);
+                    list.AddTail(&p[1]);
+                  },
+                  "CQimbaTList::AddTail,check(NULL == m_pHead)fail"},
+        CheckCase{"HTListConstructSameOffsets",
+                  [](Item*) {
+                    CQimbaHTList list;
+                    list.Construct(kNext, kNext);
+                  },
+                  "CQimbaHTList::Construct,check(m_nPreOffset != m_nNextOffset)fail"},
+        CheckCase{"HTListGetPrePtrNull", [](Item*) { CQimbaHTList(kPre, kNext).GetPrePtr(NULL); },
+                  "CQimbaHTList::GetPrePtr,check(NULL != p)fail"},
+        CheckCase{"HTListGetPreNull", [](Item*) { CQimbaHTList(kPre, kNext).GetPre(NULL); },
+                  "CQimbaHTList::GetPre,check(NULL != prevElement)fail"},
+        CheckCase{"HTListInsertBeforeNotLinked",
+                  [](Item* p) {
+                    CQimbaHTList list(kPre, kNext);
+                    list.AddTail(&p[0]);
+                    list.InsertBefore(&p[1], &p[2]);
+                  },
+                  "CQimbaHTList::InsertBefore,check(pBeforeThis == m_pHead)fail"},
+        CheckCase{"HTListRemoveHeadEmpty", [](Item*) { CQimbaHTList(kPre, kNext).RemoveHead(); },
+                  "CQimbaHTList::RemoveHead,check(NULL != m_pHead)fail"},
+        CheckCase{"HTListRemoveHeadWithPrevious",
+                  [](Item* p) {
+                    CQimbaHTList list(kPre, kNext);
+                    list.AddTail(&p[0]);
+                    p[0].pPre = &p[2];
+                    list.RemoveHead();
+                  },
+                  "CQimbaHTList::RemoveHead,check(NULL == *GetPrePtr(pOldHead))fail"},
+        CheckCase{"HTListRemoveTailWithNext",
+                  [](Item* p) {
+                    CQimbaHTList list(kPre, kNext);
+                    list.AddTail(&p[0]);
+                    p[0].pNext = &p[2];
+                    list.RemoveTail();
+                  },
+                  "CQimbaHTList::RemoveTail,check(NULL == *GetNextPtr(pOldTail))fail"},
+        CheckCase{"HTListFindNull", [](Item*) { CQimbaHTList(kPre, kNext).Find(NULL, NULL); },
+                  "CQimbaHTList::Find,check(NULL != pSearch)fail"}));
+
+}  // namespace

@@ -225,6 +225,15 @@ TEST(MvMapStringToType, PreconditionsAreAssertedAndSurvived) {
   int nValue = 0;
   EXPECT_TRUE(map.Lookup(TEXT("a"), nValue));
 
+  // A null key is a programming error in every operation that takes one.
+  breaks.Reset();
+  nValue = 7;
+  EXPECT_FALSE(map.Lookup(NULL, nValue));
+  EXPECT_EQ(7, nValue);
+  EXPECT_FALSE(map.RemoveKey(NULL));
+  EXPECT_EQ(2, breaks.Count());
+  EXPECT_EQ(1, map.GetCount());
+
   breaks.Reset();
   MvPos pos = NULL;
   const WCHAR* pKey = TEXT("untouched");

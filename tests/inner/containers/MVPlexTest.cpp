@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/BreakCatcher.h"
 
 TEST(MvPlex, ChainsNewestFirstWithElementsBehindTheLink) {
@@ -32,8 +34,15 @@ TEST(MvPlex, RefusesByteCountsBeyond32Bits) {
 TEST(MvPlex, ZeroCountsAreProgrammingErrors) {
   qtest::BreakCatcher breaks;
   CMvPlex* pHead = NULL;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(nullptr, CMvPlex::AllocBlock(&pHead, 0, 8));
+  std::string strCount = testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(nullptr, CMvPlex::AllocBlock(&pHead, 8, 0));
+  std::string strSize = testing::internal::GetCapturedStderr();
   EXPECT_EQ(2, breaks.Count());
   EXPECT_EQ(nullptr, pHead);
+  // Each precondition names itself.
+  EXPECT_NE(std::string::npos, strCount.find("):\r\nnMax > 0\r\n")) << strCount;
+  EXPECT_NE(std::string::npos, strSize.find("):\r\ncbElement > 0\r\n")) << strSize;
 }

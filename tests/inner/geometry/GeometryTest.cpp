@@ -169,20 +169,38 @@ INSTANTIATE_TEST_SUITE_P(
                 {-10, 0, 10, 10}, {c_nMax - 20, 0, c_nMax, 10}, TRUE, {0, 0, 10, 10},
                 {c_nMax - 10, 0, c_nMax, 10}}));
 
-TEST(BitBltRects, UnequalSizesAreChecked) {
+struct UnequalCase {
+  RECT rcDst, rcSrc;
+  const char* pMessage;
+};
+
+void PrintTo(const UnequalCase& c, std::ostream* os) { *os << c.rcDst << " from " << c.rcSrc; }
+
+class BitBltRectsUnequal : public testing::TestWithParam<UnequalCase> {};
+
+TEST_P(BitBltRectsUnequal, SizesAreChecked) {
   qtest::LogCapture log;
   qtest::BreakCatcher breaks;
   testing::internal::CaptureStderr();
-  RECT rcDst, rcSrc;
-  EXPECT_FALSE(CalcBitBltRects(rcDst, rcSrc, R(0, 0, 100, 100), R(0, 0, 100, 100), R(0, 0, 10, 10),
-                               R(0, 0, 11, 10)));
+  RECT rcDst = {9, 9, 9, 9}, rcSrc = {9, 9, 9, 9};
+  EXPECT_FALSE(CalcBitBltRects(rcDst, rcSrc, R(c_nMin, c_nMin, c_nMax, c_nMax),
+                               R(c_nMin, c_nMin, c_nMax, c_nMax), GetParam().rcDst,
+                               GetParam().rcSrc));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(breaks.Count(), 1);
   EXPECT_EQ(rcDst, c_rcEmpty);
   EXPECT_EQ(rcSrc, c_rcEmpty);
-  ASSERT_EQ(log.Messages().size(), 1u);
-  EXPECT_EQ(log.Messages()[0].rfind("CalcBitBltRects,check(", 0), 0u);
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{GetParam().pMessage});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BitBltRectsUnequal,
+    testing::Values(
+        UnequalCase{{0, 0, 10, 10}, {0, 0, 11, 10}, "CalcBitBltRects,check(rcDst.Width() == rcSrc.Width())fail"},
+        UnequalCase{{0, 0, 10, 10}, {0, 0, 10, 9}, "CalcBitBltRects,check(rcDst.Height() == rcSrc.Height())fail"},
+        // Both widths saturate to the same 32-bit value but differ.
+        UnequalCase{{c_nMin, 0, c_nMax, 10}, {c_nMin + 1, 0, c_nMax, 10},
+                    "CalcBitBltRects,check(rcDst.Width64() == rcSrc.Width64())fail"}));
 
 TEST(BitBltRects, OutputsMayBeInputs) {
   RECT rcDst = {90, 10, 110, 30}, rcSrc = {5, 5, 25, 25};

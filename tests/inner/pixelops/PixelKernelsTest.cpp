@@ -1,6 +1,7 @@
 // Every kernel set against the reference kernels on random images of odd sizes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -71,6 +72,35 @@ TEST_P(PixelKernels, ConstantBlendMatchesReferenceAtEveryAlpha) {
         pSet->pfnBlendConst(got.data(), src.data(), n, a);
         ASSERT_EQ(want, got) << pSet->pName << " n=" << n << " alpha=" << a;
       }
+    }
+  }
+}
+
+// Every pair of channel values (destination, source) at every alpha: the
+// vector paths split and weigh channels, where a carry between them would show.
+TEST_P(PixelKernels, ConstantBlendMatchesReferenceForEveryChannelPair) {
+  const int n = 64 * 64;
+  std::vector<BYTE> dst(n * (Bits() / 8)), src(dst.size());
+  for (int i = 0; i < n; ++i) {
+    const int d = i & 63, s = i >> 6;
+    if (Bits() == 16) {
+      const WORD wd = (WORD)(((d >> 1) << 11) | (d << 5) | (d >> 1)), ws = (WORD)(((s >> 1) << 11) | (s << 5) | (s >> 1));
+      memcpy(&dst[i * 2], &wd, 2);
+      memcpy(&src[i * 2], &ws, 2);
+    } else {
+      // Channel values spread over the byte, the high ones included.
+      const DWORD dd = (DWORD)(d * 4 + (d >> 4)), ss = (DWORD)(s * 4 + (s >> 4));
+      const DWORD pd = (dd << 24) | (dd << 16) | ((255 - dd) << 8) | dd, ps = (ss << 24) | ((255 - ss) << 16) | (ss << 8) | ss;
+      memcpy(&dst[i * 4], &pd, 4);
+      memcpy(&src[i * 4], &ps, 4);
+    }
+  }
+  for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
+    for (int a = 0; a <= 255; ++a) {
+      std::vector<BYTE> want = dst, got = dst;
+      Ref()->pfnBlendConst(want.data(), src.data(), n, a);
+      pSet->pfnBlendConst(got.data(), src.data(), n, a);
+      ASSERT_EQ(want, got) << pSet->pName << " alpha=" << a;
     }
   }
 }

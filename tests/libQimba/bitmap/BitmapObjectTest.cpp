@@ -329,6 +329,14 @@ TEST(Files, WrongDepthShortAlphaAndDamagedFilesAreRefused) {
   EXPECT_FALSE(a.LoadFromFile(dir.WidePath("a.bmp").c_str(), dir.WidePath("short.alpha").c_str()));
   EXPECT_FALSE(a.IsLoaded());
 
+  // A valid image of another depth is refused by depth, not as damaged.
+  std::vector<BYTE> mono = qtest::ReadAllBytes(dir.Path("a.bmp"));
+  mono[28] = 1;
+  ASSERT_TRUE(qtest::WriteAllBytes(dir.Path("mono.bmp"), mono));
+  EXPECT_EQ(nullptr, QimbaLoadBmpFromFile(dir.WidePath("mono.bmp").c_str(), FALSE, NULL));
+  ASSERT_FALSE(log.Messages().empty());
+  EXPECT_EQ("QimbaLoadBmpFromFile, " + dir.Path("mono.bmp") + " is neither  16 nor 32 bitmap", log.Messages().back());
+
   // Damaged files, each loaded in a child that must survive and refuse it.
   std::vector<BYTE> good = qtest::ReadAllBytes(dir.Path("a.bmp"));
   const struct { const char* pName; size_t nOffset; DWORD dwValue; int nSize; size_t nCut; } damages[] = {

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "QimbaSetup.h"
+#include "inner/MVGlobalData.h"
 #include "support/LogCapture.h"
 #include "support/PackFixture.h"
 
 namespace {
 
 const char kChildOutput[] = "QIMBA_SETUP_CHILD_OUTPUT";
+// Set: the child reports the desktop variant's settings instead.
+const char kChildDesktop[] = "QIMBA_SETUP_CHILD_DESKTOP";
 
 std::string Utf16File(const std::string& text) {
   std::string bytes = "\xFF\xFE";
@@ -40,14 +43,15 @@ struct ChildResult {
 };
 
 // Runs a copy of this program in dir (which may hold a qimba.xml) on the display.
-ChildResult RunChild(const qpacktest::TempDir& dir, const std::string& display) {
+ChildResult RunChild(const qpacktest::TempDir& dir, const std::string& display,
+                     bool bDesktop = false) {
   const std::string copy = dir / "setup_child";
   std::filesystem::copy_file(SelfPath(), copy);
   const std::string output = dir / "values.txt";
   qpacktest::RunResult run = qpacktest::Run(
       {copy, "--gtest_filter=ScreenSettingsChild.Report"},
       {std::string(kChildOutput) + "=" + output, "QIMBA_DISPLAY=" + display,
-       "QIMBA_DISPLAY_SIZE=320x240x32"});
+       "QIMBA_DISPLAY_SIZE=320x240x32", std::string(kChildDesktop) + "=" + (bDesktop ? "1" : "")});
   EXPECT_EQ(0, run.status) << run.out << run.err;
   ChildResult result;
   qpacktest::ReadFile(output, result.values);
@@ -76,6 +80,16 @@ ChildResult RunChild(const qpacktest::TempDir& dir, const std::string& display) 
 TEST(ScreenSettingsChild, Report) {
   const char* pOutput = std::getenv(kChildOutput);
   if (pOutput == nullptr) GTEST_SKIP() << "runs only as the child of ScreenSettings tests";
+  const char* pDesktop = std::getenv(kChildDesktop);
+  if (pDesktop != nullptr && *pDesktop != 0) {
+    // A settings object of its own, settled by the desktop variant; the
+    // getters then find it initialised and ask nothing more.
+    CMvGlobalData settings;
+    settings.InitWin();
+    std::ofstream(pOutput) << settings.GetBitsPixel() << " " << settings.GetScreenWidth() << " "
+                           << settings.GetScreenHeight();
+    return;
+  }
   int nBits = QimbaGetBitsPixel();
   int nWidth = QimbaGetScreenWidth();
   int nHeight = QimbaGetScreenHeight();
@@ -137,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NoHeight", "<q width=\"800\" bitspixel=\"16\"/>", "memory", "32 320 240",
                      "qimba.xml, the screen width item or screen height item can't be found, use "
                      "device proptities"},
+        SettingsCase{"OnlyAComment", "<!-- no root -->", "memory", "32 320 240",
+                     "qimba.xml, the screen width item or screen height item can't be found, use "
+                     "device proptities"},
         SettingsCase{"NotXml", "width=800", "memory", "32 320 240",
                      "Load xml file %s failed. use device proptities"},
         SettingsCase{"ADirectory", "DIR", "memory", "32 320 240", ""},
@@ -146,3 +163,51 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"FileWithoutDisplay", "<q width=\"800\" height=\"480\" bitspixel=\"32\"/>",
                      "fbdev:/nonexistent/fb9", "32 800 480", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct DesktopCase {
+  const char* name;
+  const char* xml;      // null: no qimba.xml
+  const char* values;   // what the settings give
+  const char* message;  // the last message logged, or "" for none
+};
+
+class DesktopSettings : public ::testing::TestWithParam<DesktopCase> {};
+
+TEST_P(DesktopSettings, FromTheFileElseTheDefaults) {
+  const DesktopCase& c = GetParam();
+  qpacktest::TempDir dir;
+  if (c.xml != nullptr) qpacktest::WriteFile(dir / "qimba.xml", Utf16File(c.xml));
+  ChildResult result = RunChild(dir, "memory", true);
+  EXPECT_EQ(c.values, result.values);
+  if (*c.message == 0) {
+    EXPECT_TRUE(result.messages.empty()) << result.messages.front();
+  } else {
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_EQ(c.message, result.messages.back());
+  }
+}
+
+// No validation and no display query: whatever the file says stands.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopSettings,
+    ::testing::Values(
+        DesktopCase{"NoFile", nullptr, "16 480 272",
+                    "Load xml file c:\\qimba.xml failed. use m_nBitsPixel = 16, m_nScreenWidth = "
+                    "480, m_nScreenHeight = 272"},
+        DesktopCase{"FileWins", "<qimba width=\"800\" height=\"480\" bitspixel=\"32\"/>",
+                    "32 800 480", ""},
+        DesktopCase{"BitsNotChecked", "<q width=\"800\" height=\"480\" bitspixel=\"24\"/>",
+                    "24 800 480", ""},
+        DesktopCase{"NoBitsPixelKeepsTheSizes", "<q width=\"800\" height=\"480\"/>", "16 800 480",
+                    "the bitspixel item can't be found, use m_nBitsPixel = 16"},
+        DesktopCase{"NoHeight", "<q width=\"800\" bitspixel=\"32\"/>", "16 480 272",
+                    "the screen width item or screen height item can't be found, use "
+                    "m_nScreenWidth = 480, m_nScreenHeight = 272"},
+        DesktopCase{"OnlyAComment", "<!-- no root -->", "16 480 272",
+                    "the screen width item or screen height item can't be found, use "
+                    "m_nScreenWidth = 480, m_nScreenHeight = 272"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

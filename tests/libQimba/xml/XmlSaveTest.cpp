@@ -1,9 +1,15 @@
 // The serialised form: tabs by level, CR LF after every item, closing tags
 // from the stack; files with a byte-order mark that other parsers accept.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "XmlTestFixture.h"
+#include "support/BreakCatcher.h"
 
 namespace {
 
@@ -138,6 +144,44 @@ TEST_F(XmlTest, SaveIntoAMissingDirectoryFails) {
   std::u16string out = m_dir.WPath("no/such/dir/out.xml");
   EXPECT_FALSE(m_doc.SaveXmlFile(out.c_str()));
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::SaveXmlFile, CreateFile"));
+}
+
+// A write that does not go through whole is an assertion, then a failure. A
+// child process with a file size limit makes the writes short: 1 byte cuts
+// the byte-order mark, 2 bytes the text.
+TEST_F(XmlTest, ShortWritesAssertAndFail) {
+  ASSERT_TRUE(m_doc.LoadXmlStr(u"<a/>"));
+  const struct { rlim_t nLimit; const char* pCondition; } cases[] = {
+      {1, "dwWrited == sizeof(WORD)"},
+      {2, "dwWrited == dwDataLen"},
+  };
+  for (const auto& c : cases) {
+    const std::u16string out = m_dir.WPath("short.xml");
+    // The child's debug output goes into a pipe, which the size limit spares.
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    const pid_t pid = fork();
+    ASSERT_NE(-1, pid);
+    if (pid == 0) {
+      close(fds[0]);
+      dup2(fds[1], 2);
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {c.nLimit, c.nLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      qtest::BreakCatcher breaks;
+      const BOOL bSaved = m_doc.SaveXmlFile(out.c_str());
+      _exit(!bSaved && breaks.Count() == 1 ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string strDebug;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof(buf))) > 0;) strDebug.append(buf, (size_t)n);
+    close(fds[0]);
+    int nStatus = 0;
+    ASSERT_EQ(pid, waitpid(pid, &nStatus, 0));
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << c.pCondition;
+    EXPECT_NE(std::string::npos, strDebug.find(c.pCondition)) << strDebug;
+  }
 }
 
 bool HaveXmllint() { return 0 == std::system("command -v xmllint >/dev/null 2>&1"); }

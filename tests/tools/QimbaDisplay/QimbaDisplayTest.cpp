@@ -83,7 +83,7 @@ TEST_F(QimbaDisplayTool, BadArgumentsExitWithTwo) {
 TEST_F(QimbaDisplayTool, FailuresExitWithOne) {
   struct Case {
     const char* args;
-    std::string spec;
+    std::string selection;
     const char* message;
   } cases[] = {
       {"info", "bogus", "names no display"},
@@ -93,7 +93,7 @@ TEST_F(QimbaDisplayTool, FailuresExitWithOne) {
       {"info", "x11:not-a-display", "cannot open X display"},
   };
   for (const Case& c : cases) {
-    const ToolRun r = run(c.args, c.spec);
+    const ToolRun r = run(c.args, c.selection);
     EXPECT_EQ(1, r.code) << c.args << ": " << r.output;
     EXPECT_NE(std::string::npos, r.output.find(c.message)) << r.output;
   }

@@ -40,50 +40,50 @@ uint8_t To8(uint32_t sample, int bitDepth) {
 
 // The PNG of a case and the straight 8-bit RGBA it stands for.
 PngSpec Build(const ConvertCase& c, int width, int height, std::vector<uint8_t>& rgba) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colorType = c.colorType;
-  spec.bitDepth = c.bitDepth;
-  spec.interlace = c.interlace;
+  PngSpec image;
+  image.width = width;
+  image.height = height;
+  image.colorType = c.colorType;
+  image.bitDepth = c.bitDepth;
+  image.interlace = c.interlace;
   const int channels = ChannelsOf(c.colorType);
   const int entries = c.colorType == 3 ? std::min(256, 1 << c.bitDepth) : 0;
   for (int i = 0; i < entries; ++i) {
-    spec.palette.push_back((uint8_t)(i * 29));
-    spec.palette.push_back((uint8_t)(i * 83 + 7));
-    spec.palette.push_back((uint8_t)(i * 151 + 3));
-    if (c.trns) spec.trns.push_back((uint8_t)(i * 97 + 1));
+    image.palette.push_back((uint8_t)(i * 29));
+    image.palette.push_back((uint8_t)(i * 83 + 7));
+    image.palette.push_back((uint8_t)(i * 151 + 3));
+    if (c.trns) image.trns.push_back((uint8_t)(i * 97 + 1));
   }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint32_t s[4];
       for (int k = 0; k < channels; ++k) s[k] = Sample(x, y, k, c.bitDepth);
       if (c.colorType == 3) s[0] %= (uint32_t)entries;
-      for (int k = 0; k < channels; ++k) spec.samples.push_back((uint16_t)s[k]);
+      for (int k = 0; k < channels; ++k) image.samples.push_back((uint16_t)s[k]);
     }
   }
   // The colour keyed by tRNS for gray and RGB is the first pixel's.
   if (c.trns && (c.colorType == 0 || c.colorType == 2)) {
     for (int k = 0; k < channels; ++k) {
-      spec.trns.push_back((uint8_t)(spec.samples[k] >> 8));
-      spec.trns.push_back((uint8_t)spec.samples[k]);
+      image.trns.push_back((uint8_t)(image.samples[k] >> 8));
+      image.trns.push_back((uint8_t)image.samples[k]);
     }
   }
   for (int p = 0; p < width * height; ++p) {
-    const uint16_t* s = &spec.samples[(size_t)p * channels];
+    const uint16_t* s = &image.samples[(size_t)p * channels];
     uint8_t r, g, b, a = 255;
     switch (c.colorType) {
       case 0:
         r = g = b = To8(s[0], c.bitDepth);
-        if (c.trns && s[0] == spec.samples[0]) a = 0;
+        if (c.trns && s[0] == image.samples[0]) a = 0;
         break;
       case 2:
         r = To8(s[0], c.bitDepth), g = To8(s[1], c.bitDepth), b = To8(s[2], c.bitDepth);
-        if (c.trns && s[0] == spec.samples[0] && s[1] == spec.samples[1] && s[2] == spec.samples[2]) a = 0;
+        if (c.trns && s[0] == image.samples[0] && s[1] == image.samples[1] && s[2] == image.samples[2]) a = 0;
         break;
       case 3:
-        r = spec.palette[s[0] * 3], g = spec.palette[s[0] * 3 + 1], b = spec.palette[s[0] * 3 + 2];
-        if (c.trns) a = spec.trns[s[0]];
+        r = image.palette[s[0] * 3], g = image.palette[s[0] * 3 + 1], b = image.palette[s[0] * 3 + 2];
+        if (c.trns) a = image.trns[s[0]];
         break;
       case 4:
         r = g = b = To8(s[0], c.bitDepth);
@@ -96,7 +96,7 @@ PngSpec Build(const ConvertCase& c, int width, int height, std::vector<uint8_t>&
     }
     rgba.insert(rgba.end(), {r, g, b, a});
   }
-  return spec;
+  return image;
 }
 
 bool AnyTransparent(const std::vector<uint8_t>& rgba) {
@@ -114,10 +114,10 @@ TEST_P(Convert, DrawnWithAlphaMatchesThePngComposited) {
   const ConvertCase& c = GetParam();
   const int width = 13, height = 9;
   std::vector<uint8_t> rgba;
-  PngSpec spec = Build(c, width, height, rgba);
+  PngSpec image = Build(c, width, height, rgba);
   qtest::ScratchDir dir;
   ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("in.png"), [&] {
-    std::string png = EncodePng(spec);
+    std::string png = EncodePng(image);
     return std::vector<BYTE>(png.begin(), png.end());
   }()));
   const bool transparent = AnyTransparent(rgba);
@@ -228,12 +228,12 @@ TEST(ConvertFiles, OpaqueImageRemovesAStaleAlphaFile) {
 // headers, BI_BITFIELDS 565, rows padded to four bytes, bottom row first.
 TEST(ConvertFiles, WritesTheFrameworksBmpLayout) {
   qtest::ScratchDir dir;
-  PngSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.colorType = 2;
-  spec.samples = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 8, 4, 8};
-  std::string png = EncodePng(spec);
+  PngSpec image;
+  image.width = 3;
+  image.height = 2;
+  image.colorType = 2;
+  image.samples = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 8, 4, 8};
+  std::string png = EncodePng(image);
   ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("in.png"), std::vector<BYTE>(png.begin(), png.end())));
   ASSERT_EQ(0, qpacktest::Run({ToolPath(), "convert", dir.Host("in.png"), dir.Host("o.bmp")}).status);
   std::vector<BYTE> bmp = qtest::ReadAllBytes(dir.Host("o.bmp"));

@@ -21,12 +21,12 @@ namespace {
 std::string ToolPath() { return std::string(QIMBA_BINARY_DIR) + "/tools/QimbaRes/QimbaRes"; }
 
 void WritePng(const std::string& path, int colorType) {
-  PngSpec spec;
-  spec.width = 5;
-  spec.height = 3;
-  spec.colorType = colorType;
-  for (int i = 0; i < 15 * ChannelsOf(colorType); ++i) spec.samples.push_back((uint16_t)(i * 17 % 256));
-  qpacktest::WriteFile(path, EncodePng(spec));
+  PngSpec image;
+  image.width = 5;
+  image.height = 3;
+  image.colorType = colorType;
+  for (int i = 0; i < 15 * ChannelsOf(colorType); ++i) image.samples.push_back((uint16_t)(i * 17 % 256));
+  qpacktest::WriteFile(path, EncodePng(image));
 }
 
 }  // namespace

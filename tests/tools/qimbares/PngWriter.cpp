@@ -14,22 +14,22 @@ uint32_t Crc32(const std::string& bytes) {
 }
 
 // One scanline (filter byte 0) of the pixels at x = x0, x0 + dx, ... of row y.
-std::string Scanline(const PngSpec& spec, int y, int x0, int dx) {
-  const int channels = ChannelsOf(spec.colorType);
+std::string Scanline(const PngSpec& image, int y, int x0, int dx) {
+  const int channels = ChannelsOf(image.colorType);
   std::string line(1, '\0');
   uint32_t bits = 0;
   int used = 0;
-  for (int x = x0; x < spec.width; x += dx) {
+  for (int x = x0; x < image.width; x += dx) {
     for (int c = 0; c < channels; ++c) {
-      const uint16_t sample = spec.samples[((size_t)y * spec.width + x) * channels + c];
-      if (spec.bitDepth == 16) {
+      const uint16_t sample = image.samples[((size_t)y * image.width + x) * channels + c];
+      if (image.bitDepth == 16) {
         line.push_back((char)(sample >> 8));
         line.push_back((char)sample);
-      } else if (spec.bitDepth == 8) {
+      } else if (image.bitDepth == 8) {
         line.push_back((char)sample);
       } else {
-        bits = bits << spec.bitDepth | sample;
-        used += spec.bitDepth;
+        bits = bits << image.bitDepth | sample;
+        used += image.bitDepth;
         if (used == 8) {
           line.push_back((char)bits);
           bits = 0;
@@ -86,29 +86,29 @@ std::string ZlibStored(const std::string& data) {
   return out + Be32(b << 16 | a);
 }
 
-std::string EncodePng(const PngSpec& spec) {
+std::string EncodePng(const PngSpec& image) {
   std::string raw;
-  if (!spec.interlace) {
-    for (int y = 0; y < spec.height; ++y) raw += Scanline(spec, y, 0, 1);
+  if (!image.interlace) {
+    for (int y = 0; y < image.height; ++y) raw += Scanline(image, y, 0, 1);
   } else {
     static const int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     for (const auto& pass : kPasses) {
       // A pass without columns or rows has no scanlines at all.
-      if (pass[0] >= spec.width || pass[1] >= spec.height) continue;
-      for (int y = pass[1]; y < spec.height; y += pass[3]) raw += Scanline(spec, y, pass[0], pass[2]);
+      if (pass[0] >= image.width || pass[1] >= image.height) continue;
+      for (int y = pass[1]; y < image.height; y += pass[3]) raw += Scanline(image, y, pass[0], pass[2]);
     }
   }
-  std::string header = Be32((uint32_t)spec.width) + Be32((uint32_t)spec.height);
-  header.push_back((char)spec.bitDepth);
-  header.push_back((char)spec.colorType);
+  std::string header = Be32((uint32_t)image.width) + Be32((uint32_t)image.height);
+  header.push_back((char)image.bitDepth);
+  header.push_back((char)image.colorType);
   header.push_back(0);
   header.push_back(0);
-  header.push_back(spec.interlace ? 1 : 0);
+  header.push_back(image.interlace ? 1 : 0);
   std::string png("\x89PNG\r\n\x1a\n", 8);
   png += Chunk("IHDR", header);
-  if (!spec.palette.empty()) png += Chunk("PLTE", std::string(spec.palette.begin(), spec.palette.end()));
-  if (!spec.trns.empty()) png += Chunk("tRNS", std::string(spec.trns.begin(), spec.trns.end()));
+  if (!image.palette.empty()) png += Chunk("PLTE", std::string(image.palette.begin(), image.palette.end()));
+  if (!image.trns.empty()) png += Chunk("tRNS", std::string(image.trns.begin(), image.trns.end()));
   png += Chunk("IDAT", ZlibStored(raw));
   png += Chunk("IEND", "");
   return png;

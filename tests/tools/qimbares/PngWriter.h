@@ -22,7 +22,7 @@ struct PngSpec {
 };
 
 int ChannelsOf(int colorType);
-std::string EncodePng(const PngSpec& spec);
+std::string EncodePng(const PngSpec& image);
 // A chunk with its length and CRC, for hand-made damaged files.
 std::string Chunk(const char* type, const std::string& data);
 std::string Be32(uint32_t value);

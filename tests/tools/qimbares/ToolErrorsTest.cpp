@@ -17,12 +17,12 @@ namespace {
 std::string ToolPath() { return std::string(QIMBA_BINARY_DIR) + "/tools/QimbaRes/QimbaRes"; }
 
 std::string SmallPng() {
-  PngSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.colorType = 6;
-  spec.samples = std::vector<uint16_t>(16, 128);
-  return EncodePng(spec);
+  PngSpec image;
+  image.width = 2;
+  image.height = 2;
+  image.colorType = 6;
+  image.samples = std::vector<uint16_t>(16, 128);
+  return EncodePng(image);
 }
 
 struct ErrorCase {
