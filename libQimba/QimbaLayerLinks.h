@@ -1,0 +1,46 @@
+// What a layer asks of the objects around it: the layer control that owns its
+// tree, the window that shows the tree and the dialog whose style file holds
+// its styles. Every such call of the layer goes through these two interfaces;
+// the layer control derives from CQimbaLayerCtrlLink and the layered window
+// from CQimbaLayerWndLink.
+#pragma once
+
+#include <windows.h>
+
+class CQimbaLayer;
+class CQimbaStyle;
+
+class CQimbaLayerWndLink {
+ public:
+  // Marks a part of the window (null: all of it) for repainting.
+  virtual BOOL InvalidateRect(const RECT* lpRect, BOOL bErase) = 0;
+  virtual UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) = 0;
+  virtual BOOL KillTimer(UINT_PTR nIDEvent) = 0;
+  // pLayer's OnMessage receives nMsg while it is registered.
+  virtual void RegisterMsg(UINT nMsg, CQimbaLayer* pLayer) = 0;
+  virtual void UnRegisterMsg(UINT nMsg, CQimbaLayer* pLayer) = 0;
+  // Returns the previous capture layer.
+  virtual CQimbaLayer* SetCapture(CQimbaLayer* pCaptureLayer) = 0;
+  virtual void ReleaseCapture(CQimbaLayer* pLayer) = 0;
+  virtual CQimbaLayer* GetCapture() = 0;
+
+ protected:
+  ~CQimbaLayerWndLink() {}
+};
+
+class CQimbaLayerCtrlLink {
+ public:
+  virtual CQimbaLayer* RootLayer() = 0;
+  virtual void ReBuildDrawList() = 0;
+  virtual void ReBuildInputList() = 0;
+  // A new layer of class pType, appended to pParent, registered under pName
+  // and loaded; null when it cannot be made.
+  virtual CQimbaLayer* CreateLayer(CQimbaLayer* pParent, const WCHAR* pType, const WCHAR* pName) = 0;
+  virtual CQimbaLayerWndLink* GetWindow() = 0;
+  // Fills *pStyle with the named style of pDlg's style file; pDlg is a kind
+  // of "CQimbaDlg", which only the layer control's side knows as a class.
+  virtual BOOL GetDlgStyleData(CQimbaLayer* pDlg, const WCHAR* pStyleName, CQimbaStyle* pStyle) = 0;
+
+ protected:
+  ~CQimbaLayerCtrlLink() {}
+};

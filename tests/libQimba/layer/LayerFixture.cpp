@@ -1,0 +1,8 @@
+#include "LayerFixture.h"
+
+namespace layertest {
+
+QIMBA_DYNCREATE_END(CLayerTestDlg)
+QIMBA_DYNCREATE_END(CLayerTestProbe)
+
+}  // namespace layertest
