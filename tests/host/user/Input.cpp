@@ -155,7 +155,7 @@ TEST(DisplayInput, TouchesFromAnotherProcessArriveWithTheirPointsAndTimes) {
   displaytest::VirtualFile file;
   std::string strError;
   ASSERT_TRUE(qhost::create_virtual_display(file.path(), 64, 48, 16, strError)) << strError;
-  displaytest::ScopedDisplay display(file.spec(), nullptr);
+  displaytest::ScopedDisplay display(file.selection(), nullptr);
   WNDCLASSW wc = {};
   wc.lpfnWndProc = usertest::RecordingProc;
   wc.lpszClassName = TEXT("InputWnd");
@@ -175,7 +175,7 @@ TEST(DisplayInput, TouchesFromAnotherProcessArriveWithTheirPointsAndTimes) {
   if (pid == 0) {
     std::string strChildError;
     std::shared_ptr<qhost::display> pDisplay =
-        qhost::open_display(file.spec().c_str(), nullptr, strChildError);
+        qhost::open_display(file.selection().c_str(), nullptr, strChildError);
     if (!pDisplay) _exit(1);
     for (const auto& e : events)
       if (!pDisplay->push_input(e)) _exit(2);
