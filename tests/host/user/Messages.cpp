@@ -91,7 +91,9 @@ TEST_F(Queue, PeekFiltersByWindowAndRangeAndNoRemoveKeeps) {
     MSG msg = {};
     const BOOL bGot = PeekMessageW(&msg, c.hFilter, c.nMin, c.nMax, PM_NOREMOVE);
     EXPECT_EQ(c.want != 0, bGot != FALSE);
-    if (c.want) EXPECT_EQ(c.want, msg.message);
+    if (c.want) {
+      EXPECT_EQ(c.want, msg.message);
+    }
   }
   // Nothing was removed: the order is still that of posting.
   MSG msg;

@@ -40,8 +40,11 @@ TEST_F(UserTest, CreationSendsNcCreateCreateSizeMoveAndShowInOrder) {
   EXPECT_TRUE(IsWindowVisible(h));
   const std::vector<UINT> want = {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW};
   EXPECT_EQ(want, MessagesOf(h, {WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}));
-  for (const Record& r : Log())
-    if (r.nMsg == WM_SIZE) EXPECT_EQ(MAKELPARAM(20, 10), r.lParam);
+  for (const Record& r : Log()) {
+    if (r.nMsg == WM_SIZE) {
+      EXPECT_EQ(MAKELPARAM(20, 10), r.lParam);
+    }
+  }
   WCHAR sz[16] = {};
   EXPECT_EQ(5, GetWindowTextW(h, sz, 16));
   EXPECT_EQ(std::u16string(u"Title"), std::u16string(sz));
@@ -97,7 +100,9 @@ TEST_F(UserTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
 TEST_F(UserTest, DestroyingFromOwnDestroyHandlerIsHarmless) {
   HWND h = Make(WS_POPUP, 0, 0, 5, 5);
   usertest::Handlers()[h] = [](HWND hWnd, UINT n, WPARAM w, LPARAM l) -> LRESULT {
-    if (n == WM_DESTROY) EXPECT_TRUE(DestroyWindow(hWnd));
+    if (n == WM_DESTROY) {
+      EXPECT_TRUE(DestroyWindow(hWnd));
+    }
     return DefWindowProcW(hWnd, n, w, l);
   };
   EXPECT_TRUE(DestroyWindow(h));
