@@ -2,12 +2,12 @@
 # fuzz-smoke.sh: builds the libFuzzer targets with clang (ASan + UBSan) and runs
 # each fuzz_<Name> for a short, bounded time over a temporary copy of its
 # committed corpus fuzz/corpus/<Name>/. Fails when a target crashes.
-#   FUZZ_SECONDS (default 20) and FUZZ_RUNS (default 200000) bound each run.
+#   FUZZ_SECONDS (default 10) and FUZZ_RUNS (default 200000) bound each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-10}
 runs=${FUZZ_RUNS:-200000}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \

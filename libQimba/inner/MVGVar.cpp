@@ -11,6 +11,7 @@
 #include "inner/MVIgnoreMsg.h"
 #include "inner/MVLanguage.h"
 #include "inner/MVPackedFileMgr.h"
+#include "inner/MVWndClassHelper.h"
 #include "inner/MVWriteLogFile.h"
 
 namespace {
@@ -59,7 +60,7 @@ void CMvGVar::CreateServices() {
   // 5: the empty bitmap block; it has no destructor and is never freed.
   Construct<CInitMvBitmapData, &CMvGVar::m_pCInitMvBitmapData, false>();
   Construct<CMvPackedFileMgr, &CMvGVar::m_pCMvPackedFileMgr>();
-  // 7: CMvWndClassHelper, window class and window map.
+  Construct<CMvWndClassHelper, &CMvGVar::m_pCMvWndClassHelper>();
   Construct<CMvBitmapResLoader, &CMvGVar::m_pCMvBitmapResLoader>();
   Construct<CMvFontResLoader, &CMvGVar::m_pCMvFontResLoader>();
   Construct<CMvColorResLoader, &CMvGVar::m_pCMvColorResLoader>();

@@ -30,6 +30,9 @@ class CMvRect : public RECT {
   BOOL IntersectRect(const RECT& rc1, const RECT& rc2) { return ::IntersectRect(this, &rc1, &rc2); }
   BOOL EqualRect(const RECT& rc) const { return ::EqualRect(this, &rc); }
   bool operator==(const RECT& rc) const { return EqualRect(rc) != FALSE; }
+  // Two value types compare without a conversion, so C++20's reversed
+  // candidates cannot make the comparison ambiguous.
+  bool operator==(const CMvRect& rc) const { return EqualRect(rc) != FALSE; }
   bool operator!=(const RECT& rc) const { return !(*this == rc); }
   BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
   void SetRectEmpty() { ::SetRectEmpty(this); }

@@ -1,5 +1,4 @@
-// The service holder: one instance, services built on first use, accessors
-// that refuse a service that is not there.
+// The service holder: one instance, services built on first use.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +8,7 @@
 #include "inner/MVGVar.h"
 #include "inner/MVHandleDycInfo.h"
 #include "inner/MVIgnoreMsg.h"
+#include "inner/MVWndClassHelper.h"
 #include "inner/MVWriteLogFile.h"
 #include "support/BreakCatcher.h"
 
@@ -43,15 +43,16 @@ TEST(GVar, IgnoredMessagesStartWithTheMouseMessages) {
   EXPECT_FALSE(pIgnore->IsIgnoreMsg(&msg));
 }
 
-TEST(GVar, AccessorOfAMissingServiceAsserts) {
+TEST(GVar, WindowClassHelperIsHeldWithItsClassNotYetRegistered) {
   qtest::BreakCatcher breaks;
-  testing::internal::CaptureStderr();
-  // The window-class helper belongs to a later stage of the framework.
-  EXPECT_EQ(MvGetGVar()->GetWndClassHelper(), nullptr);
-  std::string strErr = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(breaks.Count(), 1);
-  EXPECT_NE(strErr.find("*** ASSERTION FAILED in "), std::string::npos);
-  EXPECT_NE(strErr.find("\r\n0 != p\r\n"), std::string::npos);
+  CMvWndClassHelper* pHelper = MvGetGVar()->GetWndClassHelper();
+  ASSERT_NE(pHelper, nullptr);
+  EXPECT_EQ(pHelper, MvGetGVar()->GetWndClassHelper());
+  EXPECT_EQ(std::u16string(u"QimbaWnd"), pHelper->GetClassName());
+  // Nothing in this program creates a window, so the class waits for one.
+  EXPECT_FALSE(pHelper->IsClassRegistered());
+  EXPECT_EQ(pHelper->GetWndCount(), 0);
+  EXPECT_EQ(breaks.Count(), 0);
 }
 
 }  // namespace
