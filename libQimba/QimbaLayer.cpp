@@ -185,6 +185,9 @@ BOOL CQimbaLayer::InsertBefore(CQimbaLayer* pBeforeThis, CQimbaLayer* pNewChild)
     MvWriteLogW(MV_LOG_ERROR, TEXT("CQimbaLayer::InsertBefore failed, root layer does not support insert before"));
     return FALSE;
   }
+  // A place in another layer's list would link the child into that list and
+  // break both lists and their counts.
+  if (!MV_CHECK(NULL == pBeforeThis || this == pBeforeThis->GetParent())) return FALSE;
   return LinkChild(pNewChild, LINK_BEFORE, pBeforeThis);
 }
 
@@ -196,6 +199,9 @@ BOOL CQimbaLayer::InsertAfter(CQimbaLayer* pAfterThis, CQimbaLayer* pNewChild) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("CQimbaLayer::InsertAfter failed, root layer does not support insert after"));
     return FALSE;
   }
+  // A place in another layer's list would link the child into that list and
+  // break both lists and their counts.
+  if (!MV_CHECK(NULL == pAfterThis || this == pAfterThis->GetParent())) return FALSE;
   return LinkChild(pNewChild, LINK_AFTER, pAfterThis);
 }
 

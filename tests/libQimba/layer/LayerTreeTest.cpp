@@ -126,6 +126,29 @@ TEST_F(LayerTest, AppendOfALayerWithAParentFailsAndLeavesBothTrees) {
   EXPECT_EQ("CQimbaLayer::AddHeadChild failed, pNewChild->GetParent() must be NULL", NewMessages().back());
 }
 
+TEST_F(LayerTest, InsertingBesideAnotherLayersChildFailsAndLeavesBothLists) {
+  CQimbaLayer* pOne = m_host.NewDlg(TEXT("one"));
+  CQimbaLayer* pTwo = m_host.NewDlg(TEXT("two"));
+  CQimbaLayer* pStranger = m_host.New(pOne, TEXT("CQimbaLayer"), TEXT("x"));
+  CQimbaLayer fresh;
+  fresh.SetLayerCtrl(&m_host);
+  NewMessages();
+  m_host.ResetCounts();
+  qtest::BreakCatcher breaks;
+  EXPECT_FALSE(pTwo->InsertBefore(pStranger, &fresh));
+  EXPECT_FALSE(pTwo->InsertAfter(pStranger, &fresh));
+  EXPECT_EQ(2, breaks.Count());
+  EXPECT_EQ(std::vector<std::string>(
+                {"CQimbaLayer::InsertBefore,check(NULL == pBeforeThis || this == pBeforeThis->GetParent())fail",
+                 "CQimbaLayer::InsertAfter,check(NULL == pAfterThis || this == pAfterThis->GetParent())fail"}),
+            NewMessages());
+  EXPECT_EQ(nullptr, fresh.GetParent());
+  EXPECT_EQ("x", Children(pOne));
+  EXPECT_EQ("", Children(pTwo));
+  EXPECT_EQ(1, pOne->GetChildCount());
+  EXPECT_EQ(0, m_host.m_nDrawRebuilds);
+}
+
 TEST_F(LayerTest, TheRootTakesAppendedChildrenOnly) {
   struct Case {
     const char* pName;
