@@ -1,0 +1,103 @@
+// Dialogs made by the layer control: the class named by the dialog path's
+// last part, loaded from the dialog and style files in the window directory.
+#include <wchar.h>
+
+#include "QimbaLayer.h"
+#include "QimbaLayerCtrl.h"
+#include "QimbaSetup.h"
+#include "QimbaXmlDoc.h"
+#include "QimbaXmlElem.h"
+#include "inner/MVDebug.h"
+#include "inner/MVLog.h"
+
+const WCHAR* GetDlgLayerClassName(const WCHAR* pDlgPath) {
+  if (!MV_CHECK(NULL != pDlgPath)) return NULL;
+  const WCHAR* pName = pDlgPath;
+  for (const WCHAR* p = pDlgPath; 0 != *p; ++p) {
+    if (L'\\' == *p || L'/' == *p) pName = p + 1;
+  }
+  return pName;
+}
+
+CQimbaLayer* CQimbaLayerCtrl::CreateDlg(const WCHAR* pDlgPath) {
+  if (!MV_CHECK(NULL != pDlgPath)) return NULL;
+  const WCHAR* pClassName = GetDlgLayerClassName(pDlgPath);
+  const WCHAR* pWndDir = QimbaGetWndDir();
+
+  // Both paths go into buffers of MAX_PATH code units; the longer suffix decides.
+  if (wcslen(pWndDir) + wcslen(pDlgPath) + wcslen(TEXT(".style.xml")) >= MAX_PATH) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaLayerCtrl::CreateDlg, the path of %s is too long"), pDlgPath);
+    return NULL;
+  }
+
+  CQimbaObject* pObject = QimbaCreateObject(pClassName);
+  if (NULL == pObject) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("in CQimbaLayerCtrl::CreateDlg, can not create class %s"), pClassName);
+    return NULL;
+  }
+  if (!pObject->IsKindOf(TEXT("CQimbaDlg"))) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaLayerCtrl::CreateDlg, %s is not a kind of %s"), pClassName,
+                TEXT("CQimbaDlg"));
+    delete pObject;
+    return NULL;
+  }
+  // Every kind of "CQimbaDlg" is a layer.
+  CQimbaLayer* pDlg = static_cast<CQimbaLayer*>(pObject);
+  pDlg->SetLayerCtrl(this);
+
+  WCHAR szDlgFile[MAX_PATH];
+  WCHAR szStyleFile[MAX_PATH];
+  _snwprintf(szDlgFile, MAX_PATH - 1, TEXT("%s%s.dlg.xml"), pWndDir, pDlgPath);
+  szDlgFile[MAX_PATH - 1] = 0;
+  _snwprintf(szStyleFile, MAX_PATH - 1, TEXT("%s%s.style.xml"), pWndDir, pDlgPath);
+  szStyleFile[MAX_PATH - 1] = 0;
+
+  if (!impInitDlg(pDlg, szDlgFile, szStyleFile)) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaLayerCtrl::CreateDlg, Create %s failed"), pDlgPath);
+    DeleteLayer(pDlg);
+    return NULL;
+  }
+  return pDlg;
+}
+
+// TODO(dialog): the dialog class loads itself; this becomes
+//   return static_cast<CQimbaDlg*>(pDlg)->Init(pDlgFile, pStyleFile);
+// Until then the steps that need no dialog class are taken here: the dialog
+// file's "body" registers and styles the dialog and holds its layers. The
+// style file is left to the dialog class.
+BOOL CQimbaLayerCtrl::impInitDlg(CQimbaLayer* pDlg, const WCHAR* pDlgFile, const WCHAR* pStyleFile) {
+  (void)pStyleFile;
+  CQimbaXmlDoc doc;
+  if (!doc.LoadXmlFile(pDlgFile)) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaDlg::Init, can not load dlg file %s"), pDlgFile);
+    return FALSE;
+  }
+  CQimbaXmlElem* pRootElem = doc.GetRootElem();
+  if (NULL == pRootElem) {
+    MvWriteLogA(MV_LOG_ERROR, "%s,check(%s)fail", "CQimbaDlg::Init", "NULL != pRootElem");
+    return FALSE;
+  }
+  CQimbaXmlElem* pBody = pRootElem->FindChild(TEXT("body"));
+  if (NULL == pBody) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaDlg::Init, In %s, can not find body elements"), pDlgFile);
+    return FALSE;
+  }
+  InitLayerInfo(pDlg, pBody->GetAttr(TEXT("name")));
+  pDlg->SetProperties(pBody);
+  if (!pDlg->CreateAllChilds(pBody, NULL)) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaDlg::Init, %s, can not create all childs"), pDlgFile);
+    return FALSE;
+  }
+  // TODO(dialog): SendOnLoad() over the dialog and its whole tree.
+  pDlg->OnLoad();
+  return TRUE;
+}
+
+// TODO(dialog): static_cast<CQimbaDlg*>(pDlg)->GetStyleData(pStyleName, pStyle)
+// once the dialog class holds its style file; no style is found until then.
+BOOL CQimbaLayerCtrl::GetDlgStyleData(CQimbaLayer* pDlg, const WCHAR* pStyleName, CQimbaStyle* pStyle) {
+  if (!MV_CHECK(NULL != pDlg)) return FALSE;
+  if (!MV_CHECK(pDlg->IsKindOf(TEXT("CQimbaDlg")))) return FALSE;
+  (void)pStyleName, (void)pStyle;
+  return FALSE;
+}
