@@ -25,8 +25,11 @@ CQimbaLayer* CQimbaLayerCtrl::CreateDlg(const WCHAR* pDlgPath) {
   const WCHAR* pWndDir = QimbaGetWndDir();
 
   // Both paths go into buffers of MAX_PATH code units; the longer suffix decides.
-  if (wcslen(pWndDir) + wcslen(pDlgPath) + wcslen(TEXT(".style.xml")) >= MAX_PATH) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaLayerCtrl::CreateDlg, the path of %s is too long"), pDlgPath);
+  size_t nLength = wcslen(pWndDir) + wcslen(pDlgPath) + wcslen(TEXT(".style.xml"));
+  if (nLength >= MAX_PATH) {
+    // The length, not the path: a line that long would be dropped.
+    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaLayerCtrl::CreateDlg, the path is too long (%d code units)"),
+                static_cast<int>(nLength));
     return NULL;
   }
 
