@@ -55,8 +55,11 @@ inline void SetRaw(CQimbaGenericBitmap& bmp, int x, int y, DWORD dwValue) {
 // A bitmap whose every pixel differs from every other and from white.
 inline BmpPtr Pattern(int nBits, int nWidth, int nHeight) {
   BmpPtr p = NewBmp(nBits, nWidth, nHeight, RGB(0, 0, 0));
-  for (int y = 0; y < nHeight; ++y)
-    for (int x = 0; x < nWidth; ++x) SetRaw(*p, x, y, 16 == nBits ? 0x0841u * (1 + x) + 0x20u * y : 0x00050000u * (1 + x) + 0x0900u * y + 7);
+  for (int y = 0; y < nHeight; ++y) {
+    for (int x = 0; x < nWidth; ++x) {
+      SetRaw(*p, x, y, 16 == nBits ? 0x0841u * (1 + x) + 0x20u * y : 0x00050000u * (1 + x) + 0x0900u * y + 7);
+    }
+  }
   return p;
 }
 

@@ -88,7 +88,8 @@ TEST_P(DrawTest, TextIsDrawnWithTheStylesFontColourRectangleAndFormat) {
   Draw();
   HFONT hFont = CreateFontIndirectW(&lf);
   // The text rectangle is cut to the layer, then moved into the window.
-  ReferenceText(*m_pExpected, TEXT("Wg"), RECT{3, 1, 14, 6}, hFont, RGB(255, 0, 0), DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+  ReferenceText(*m_pExpected, TEXT("Wg"), RECT{3, 1, 14, 6}, hFont, RGB(255, 0, 0),
+                DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
   DeleteObject(hFont);
   EXPECT_EQ("", Diff());
   EXPECT_FALSE(AllWhite(*m_pWnd));
@@ -172,7 +173,9 @@ class CStepRecorder : public CQimbaLayer {
     CQimbaGenericBitmap* pBitmap;
     BOOL bToLayerBmp;
   };
-  void OnDrawBackGround(CQimbaGenericBitmap* p, BOOL b) override { Record('b', p, b), CQimbaLayer::OnDrawBackGround(p, b); }
+  void OnDrawBackGround(CQimbaGenericBitmap* p, BOOL b) override {
+    Record('b', p, b), CQimbaLayer::OnDrawBackGround(p, b);
+  }
   void OnDrawBgImgs(CQimbaGenericBitmap* p, BOOL b) override { Record('i', p, b), CQimbaLayer::OnDrawBgImgs(p, b); }
   void OnDrawText(CQimbaGenericBitmap* p, BOOL b) override { Record('t', p, b), CQimbaLayer::OnDrawText(p, b); }
   void OnDrawExtra(CQimbaGenericBitmap* p, BOOL b) override { Record('e', p, b); }
