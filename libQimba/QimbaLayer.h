@@ -10,6 +10,7 @@
 #include "QimbaObject.h"
 #include "QimbaStyle.h"
 
+class CQimbaBgItem;
 class CQimbaGenericBitmap;
 class CQimbaXmlElem;
 struct CQimbaLayerData;
@@ -154,6 +155,11 @@ class CQimbaLayer : public CQimbaObject {
   void UnRegisterAllMsg();
   CQimbaLayer* SetCapture();
   void ReleaseCapture();
+
+  // Drawing helpers of OnDraw: the colour-mixing filter over the whole layer,
+  // and one background image placed by its item.
+  void OnDrawMixColorFilter(CQimbaGenericBitmap* pDrawBitmap, BOOL bToLayerBmp);
+  void DrawOneBgImg(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pDrawBitmap, BOOL bToLayerBmp);
 
   void FreeBmpRes();
   BOOL HasAlphaFilter() const;
