@@ -32,7 +32,7 @@ class CQimbaLayerCtrl : public CQimbaLayerCtrlLink {
   CQimbaLayer* CreateLayerAfter(CQimbaLayer* pParent, CQimbaLayer* pAfterThis, const WCHAR* pType,
                                 const WCHAR* pName);
   // Gives pNode a fresh ID, enters it in the index and names it.
-  void InitLayerInfo(CQimbaLayer* pNode, const WCHAR* pName);
+  void InitLayerInfo(CQimbaLayer* pNode, const WCHAR* pName) override;
   // The children of the string's root element become children of pParent;
   // returns the first layer made.
   CQimbaLayer* CreateLayerByXmlStr(CQimbaLayer* pParent, const WCHAR* pXmlStr);

@@ -2,11 +2,10 @@
 // last part, loaded from the dialog and style files in the window directory.
 #include <wchar.h>
 
+#include "QimbaDlg.h"
 #include "QimbaLayer.h"
 #include "QimbaLayerCtrl.h"
 #include "QimbaSetup.h"
-#include "QimbaXmlDoc.h"
-#include "QimbaXmlElem.h"
 #include "inner/MVDebug.h"
 #include "inner/MVLog.h"
 
@@ -63,44 +62,14 @@ CQimbaLayer* CQimbaLayerCtrl::CreateDlg(const WCHAR* pDlgPath) {
   return pDlg;
 }
 
-// TODO(dialog): the dialog class loads itself; this becomes
-//   return static_cast<CQimbaDlg*>(pDlg)->Init(pDlgFile, pStyleFile);
-// Until then the steps that need no dialog class are taken here: the dialog
-// file's "body" registers and styles the dialog and holds its layers. The
-// style file is left to the dialog class.
 BOOL CQimbaLayerCtrl::impInitDlg(CQimbaLayer* pDlg, const WCHAR* pDlgFile, const WCHAR* pStyleFile) {
-  (void)pStyleFile;
-  CQimbaXmlDoc doc;
-  if (!doc.LoadXmlFile(pDlgFile)) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaDlg::Init, can not load dlg file %s"), pDlgFile);
-    return FALSE;
-  }
-  CQimbaXmlElem* pRootElem = doc.GetRootElem();
-  if (NULL == pRootElem) {
-    MvWriteLogA(MV_LOG_ERROR, "%s,check(%s)fail", "CQimbaDlg::Init", "NULL != pRootElem");
-    return FALSE;
-  }
-  CQimbaXmlElem* pBody = pRootElem->FindChild(TEXT("body"));
-  if (NULL == pBody) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaDlg::Init, In %s, can not find body elements"), pDlgFile);
-    return FALSE;
-  }
-  InitLayerInfo(pDlg, pBody->GetAttr(TEXT("name")));
-  pDlg->SetProperties(pBody);
-  if (!pDlg->CreateAllChilds(pBody, NULL)) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaDlg::Init, %s, can not create all childs"), pDlgFile);
-    return FALSE;
-  }
-  // TODO(dialog): SendOnLoad() over the dialog and its whole tree.
-  pDlg->OnLoad();
-  return TRUE;
+  if (!MV_CHECK(NULL != pDlg)) return FALSE;
+  if (!MV_CHECK(pDlg->IsKindOf(TEXT("CQimbaDlg")))) return FALSE;
+  return static_cast<CQimbaDlg*>(pDlg)->Init(pDlgFile, pStyleFile);
 }
 
-// TODO(dialog): static_cast<CQimbaDlg*>(pDlg)->GetStyleData(pStyleName, pStyle)
-// once the dialog class holds its style file; no style is found until then.
 BOOL CQimbaLayerCtrl::GetDlgStyleData(CQimbaLayer* pDlg, const WCHAR* pStyleName, CQimbaStyle* pStyle) {
   if (!MV_CHECK(NULL != pDlg)) return FALSE;
   if (!MV_CHECK(pDlg->IsKindOf(TEXT("CQimbaDlg")))) return FALSE;
-  (void)pStyleName, (void)pStyle;
-  return FALSE;
+  return static_cast<CQimbaDlg*>(pDlg)->GetStyleData(pStyleName, pStyle);
 }

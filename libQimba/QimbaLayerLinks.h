@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+class CQimbaGenericBitmap;
 class CQimbaLayer;
 class CQimbaStyle;
+class CQimbaWndAnimate;
 
 class CQimbaLayerWndLink {
  public:
@@ -24,6 +26,27 @@ class CQimbaLayerWndLink {
   virtual void ReleaseCapture(CQimbaLayer* pLayer) = 0;
   virtual CQimbaLayer* GetCapture() = 0;
 
+  // What a running dialog asks of its window: the native window's place,
+  // a message to its queue, and show and close transitions (Apply records the
+  // image to start from, null: the present one; Play runs the animations to
+  // the present image). A window that offers none of these answers FALSE.
+  virtual BOOL MoveWindow(const RECT* lpRect, BOOL bRepaint) {
+    (void)lpRect, (void)bRepaint;
+    return FALSE;
+  }
+  virtual BOOL PostMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    (void)nMsg, (void)wParam, (void)lParam;
+    return FALSE;
+  }
+  virtual BOOL Apply(CQimbaGenericBitmap* pFromBitmap) {
+    (void)pFromBitmap;
+    return FALSE;
+  }
+  virtual BOOL Play(CQimbaWndAnimate** ppWndAnimate, int nWndAnimate, BOOL bIgnoreMsg) {
+    (void)ppWndAnimate, (void)nWndAnimate, (void)bIgnoreMsg;
+    return FALSE;
+  }
+
  protected:
   ~CQimbaLayerWndLink() {}
 };
@@ -37,6 +60,8 @@ class CQimbaLayerCtrlLink {
   // and loaded; null when it cannot be made.
   virtual CQimbaLayer* CreateLayer(CQimbaLayer* pParent, const WCHAR* pType, const WCHAR* pName) = 0;
   virtual CQimbaLayerWndLink* GetWindow() = 0;
+  // Gives pNode a fresh ID, enters it in the index and names it.
+  virtual void InitLayerInfo(CQimbaLayer* pNode, const WCHAR* pName) = 0;
   // Fills *pStyle with the named style of pDlg's style file; pDlg is a kind
   // of "CQimbaDlg", which only the layer control's side knows as a class.
   virtual BOOL GetDlgStyleData(CQimbaLayer* pDlg, const WCHAR* pStyleName, CQimbaStyle* pStyle) = 0;

@@ -103,6 +103,10 @@ class TestHost : public CQimbaLayerCtrlLink, public CQimbaLayerWndLink {
     return pLayer;
   }
   CQimbaLayerWndLink* GetWindow() override { return this; }
+  void InitLayerInfo(CQimbaLayer* pNode, const WCHAR* pName) override {
+    pNode->SetLayerID(m_nNextID++);
+    pNode->SetName(pName);
+  }
   BOOL GetDlgStyleData(CQimbaLayer* pDlg, const WCHAR* pStyleName, CQimbaStyle* pStyle) override {
     m_pStyleDlg = pDlg;
     return m_styles.GetStyleData(pStyleName, pStyle);

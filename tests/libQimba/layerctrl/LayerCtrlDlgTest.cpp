@@ -21,12 +21,15 @@ class CreateDlgTest : public LayerCtrlTest {
     return ours;
   }
   std::string WndPath(const std::string& strRel) { return qtest::U8(m_wndDir.Win()) + strRel; }
+  // A style file without styles, beside the dialog file of strHostRel.
+  void Styles(const std::string& strHostRel) { m_wndDir.Text(strHostRel + ".style.xml", u"<dialog><style/></dialog>"); }
 };
 
 TEST_F(CreateDlgTest, ADialogIsMadeFromItsClassAndItsFileInAFolder) {
   m_wndDir.Text("sub/CCtrlTestDlg.dlg.xml",
                 u"<dialog><body name=\"main\"><l type=\"CCtrlTestLayer\" name=\"a\">"
                 u"<l type=\"CCtrlTestLayer\" name=\"a1\"/></l><l type=\"CQimbaLayer\" name=\"b\"/></body></dialog>");
+  Styles("sub/CCtrlTestDlg");
   for (const char16_t* pPath : {u"sub\\CCtrlTestDlg", u"sub/CCtrlTestDlg"}) {
     CQimbaLayer* pDlg = m_ctrl.CreateDlg(pPath);
     ASSERT_NE(nullptr, pDlg) << qtest::U8(pPath);
@@ -66,11 +69,16 @@ TEST_F(CreateDlgTest, ADialogThatFailsToLoadIsDeletedWithItsLayers) {
                 u"<dialog><body name=\"main\"><l type=\"CCtrlTestLayer\" name=\"a\">"
                 u"<l type=\"CCtrlTestLayer\" name=\"a1\"/></l><l name=\"untyped\"/></body></dialog>");
   m_wndDir.Text("empty/CCtrlTestDlg.dlg.xml", u"<!-- no element -->");
+  m_wndDir.Text("nostyle/CCtrlTestDlg.dlg.xml", u"<dialog><body name=\"main\"/></dialog>");
+  for (const char* pDir : {"missing", "nobody", "badchild", "empty"}) Styles(std::string(pDir) + "/CCtrlTestDlg");
   struct Case {
     const char16_t* pPath;
     std::string strLoadMessage;
     std::vector<std::string> deleted;
   } cases[] = {
+      {u"nostyle\\CCtrlTestDlg",
+       "In CQimbaDlg::Init, can not load style file " + WndPath("nostyle\\CCtrlTestDlg.style.xml"),
+       {""}},
       {u"missing\\CCtrlTestDlg",
        "In CQimbaDlg::Init, can not load dlg file " + WndPath("missing\\CCtrlTestDlg.dlg.xml"),
        {""}},
@@ -106,6 +114,7 @@ TEST_F(CreateDlgTest, APathTooLongForTheFileNamesIsRefused) {
   std::string strHostRel = qtest::U8(fits);
   std::replace(strHostRel.begin(), strHostRel.end(), '\\', '/');
   m_wndDir.Text(strHostRel + ".dlg.xml", u"<dialog><body name=\"long\"/></dialog>");
+  Styles(strHostRel);
   CQimbaLayer* pDlg = m_ctrl.CreateDlg(fits.c_str());
   ASSERT_NE(nullptr, pDlg);
   EXPECT_EQ(std::string("long"), qtest::U8(pDlg->GetName()));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Qimba32Bitmap.h"
+#include "QimbaDlg.h"
 #include "QimbaLayer.h"
 #include "QimbaLayerCtrl.h"
 #include "QimbaLayerData.h"
@@ -42,9 +43,12 @@ class CCtrlTestLayer : public CQimbaLayer {
   int m_nLoads = 0;
 };
 
-// Registered as a kind of "CQimbaDlg", which is what the control tests.
-class CCtrlTestDlg : public CCtrlTestLayer {
+// A dialog that records its loads and its deletion like the layers.
+class CCtrlTestDlg : public CQimbaDlg {
   QIMBA_DYNCREATE_BEGIN(CCtrlTestDlg, CQimbaDlg)
+  ~CCtrlTestDlg() override { g_deleted.push_back(qtest::U8(GetName())); }
+  void OnLoad() override { ++m_nLoads; }
+  int m_nLoads = 0;
 };
 
 class TestWnd : public CQimbaLayerWndLink {
