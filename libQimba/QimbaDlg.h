@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "QimbaCommon.h"
 #include "QimbaLayer.h"
 
 class CMvStyleFile;
