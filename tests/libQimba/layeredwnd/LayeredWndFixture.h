@@ -14,6 +14,7 @@
 #include "QimbaRealWnd.h"
 #include "QimbaRealWndData.h"
 #include "host/display/DisplayTestSupport.h"
+#include "inner/MVBmpData.h"
 #include "inner/MVGVar.h"
 #include "inner/MVGlobalData.h"
 #include "qhost/hostctl.h"
@@ -125,8 +126,10 @@ class LayeredWndTest : public ::testing::Test {
     while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
 
+
+ public:
   // The pixel of the display under the window's client point.
-  COLORREF ScreenAt(int x, int y) {
+  COLORREF Screen(int x, int y) {
     POINT pt = {x, y};
     ClientToScreen(m_pWnd->m_hWnd, &pt);
     HDC hdc = GetDC(NULL);
@@ -135,6 +138,8 @@ class LayeredWndTest : public ::testing::Test {
     return cr;
   }
 
+
+ protected:
   std::vector<std::string> NewMessages() {
     std::vector<std::string> all = m_log.Messages();
     std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());

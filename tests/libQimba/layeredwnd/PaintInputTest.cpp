@@ -17,11 +17,11 @@ COLORREF Stored(COLORREF cr) { return displaytest::as_stored(cr, 16); }
 TEST_F(LayeredWndTest, PaintComposesTheTreeIntoTheDisplay) {
   InvalidateRect(m_pWnd->m_hWnd, NULL, TRUE);
   UpdateWindow(m_pWnd->m_hWnd);
-  EXPECT_EQ(Stored(RGB(0, 0, 255)), ScreenAt(0, 0));
-  EXPECT_EQ(Stored(RGB(255, 0, 0)), ScreenAt(5, 5));
+  EXPECT_EQ(Stored(RGB(0, 0, 255)), Screen(0, 0));
+  EXPECT_EQ(Stored(RGB(255, 0, 0)), Screen(5, 5));
   // b lies over a where they overlap.
-  EXPECT_EQ(Stored(RGB(0, 255, 0)), ScreenAt(12, 12));
-  EXPECT_EQ(Stored(RGB(0, 0, 255)), ScreenAt(39, 29));
+  EXPECT_EQ(Stored(RGB(0, 255, 0)), Screen(12, 12));
+  EXPECT_EQ(Stored(RGB(0, 0, 255)), Screen(39, 29));
   CQimbaGenericBitmap* pWndBmp = m_pWnd->GetData()->m_pWndBitmap;
   ASSERT_TRUE(pWndBmp->IsLoaded());
   EXPECT_EQ(40, pWndBmp->GetWidth());
@@ -37,9 +37,9 @@ TEST_F(LayeredWndTest, OnlyTheInvalidRectangleIsRecomposedAndCopied) {
   RECT rc = {5, 5, 8, 8};
   InvalidateRect(m_pWnd->m_hWnd, &rc, TRUE);
   UpdateWindow(m_pWnd->m_hWnd);
-  EXPECT_EQ(Stored(RGB(255, 255, 255)), ScreenAt(5, 5));
-  EXPECT_EQ(Stored(RGB(255, 0, 0)), ScreenAt(9, 9));
-  EXPECT_EQ(Stored(RGB(0, 255, 0)), ScreenAt(12, 12));
+  EXPECT_EQ(Stored(RGB(255, 255, 255)), Screen(5, 5));
+  EXPECT_EQ(Stored(RGB(255, 0, 0)), Screen(9, 9));
+  EXPECT_EQ(Stored(RGB(0, 255, 0)), Screen(12, 12));
 }
 
 TEST_F(LayeredWndTest, AnEmptyPaintRectangleCreatesNoBitmap) {
@@ -165,6 +165,22 @@ TEST_F(LayeredWndTest, UnregisteringWhatWasNeverRegisteredIsLogged) {
   EXPECT_TRUE(Contains(msgs, "CQimbaRealWnd::UnRegisterMsg failed, can not find the layer"));
   m_pWnd->UnRegisterMsg(WM_USER + 41, m_pB);
   EXPECT_TRUE(m_pWnd->GetData()->m_MsgLayerMap.IsEmpty());
+}
+
+TEST_F(LayeredWndTest, DestroyingTheWindowReportsDialogsLeftInIt) {
+  CPaintDlg* pSecond = new CPaintDlg;
+  pSecond->SetLayerCtrl(m_pWnd->GetLayerCtrl());
+  m_pWnd->GetLayerCtrl()->InitLayerInfo(pSecond, TEXT("second"));
+  m_pWnd->GetLayerCtrl()->RootLayer()->AppendChild(pSecond);
+  CQimbaRealWnd* pWnd = m_pWnd;
+  pWnd->OnDestroy();
+  EXPECT_TRUE(Contains(NewMessages(), "error in CQimbaRealWnd::OnDestroy, the QimbaDlgLayer was not closed normally"));
+  EXPECT_EQ(2, pWnd->GetLayerCtrl()->RootLayer()->GetChildCount());
+  pWnd->GetLayerCtrl()->DeleteLayer(pSecond);
+  // One dialog that does not run modeless stays.
+  pWnd->OnDestroy();
+  EXPECT_TRUE(Contains(NewMessages(), "error in CQimbaRealWnd::OnDestroy, the QimbaDlgLayer was not closed normally 2"));
+  EXPECT_EQ(1, pWnd->GetLayerCtrl()->RootLayer()->GetChildCount());
 }
 
 TEST_F(LayeredWndTest, CloseIsIgnored) {
