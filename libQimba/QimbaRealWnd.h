@@ -51,6 +51,14 @@ class CQimbaRealWnd : public CRealDlg, public CQimbaLayerWndLink {
     return CRealGenericWnd::SetTimer(nIDEvent, uElapse, lpTimerFunc);
   }
   BOOL KillTimer(UINT_PTR nIDEvent) override { return CRealGenericWnd::KillTimer(nIDEvent); }
+  // What a dialog asks of its window: the native window's own calls.
+  using CRealGenericWnd::MoveWindow;
+  BOOL MoveWindow(const RECT* lpRect, BOOL bRepaint = TRUE) override {
+    return CRealGenericWnd::MoveWindow(lpRect, bRepaint);
+  }
+  BOOL PostMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    return CRealGenericWnd::PostMessage(nMsg, wParam, lParam);
+  }
   void RegisterMsg(UINT nMsg, CQimbaLayer* pLayer) override;
   void UnRegisterMsg(UINT nMsg, CQimbaLayer* pLayer) override;
   CQimbaLayer* SetCapture(CQimbaLayer* pCaptureLayer) override;

@@ -1,16 +1,16 @@
 #include "QimbaRealWndDlg.h"
 
-#include "QimbaLayer.h"
+#include "QimbaDlg.h"
 
-// The dialog class supplies OnLButtonDownMissed, its run way and EndModeless;
-// until it is linked here a missed press is dropped and no dialog counts as
-// modeless.
 void QimbaRealWndDlgLButtonDownMissed(CQimbaLayer* pDlg, UINT nFlags, POINT pt) {
-  if (NULL == pDlg || !pDlg->IsKindOf(TEXT("CQimbaDlg"))) return;
-  (void)nFlags, (void)pt;
+  if (NULL == pDlg || !pDlg->IsKindOf(QIMBA_CLASS_NAME(CQimbaDlg))) return;
+  static_cast<CQimbaDlg*>(pDlg)->OnLButtonDownMissed(nFlags, pt);
 }
 
 BOOL QimbaRealWndDlgEndModeless(CQimbaLayer* pDlg) {
-  if (NULL == pDlg || !pDlg->IsKindOf(TEXT("CQimbaDlg"))) return FALSE;
-  return FALSE;
+  if (NULL == pDlg || !pDlg->IsKindOf(QIMBA_CLASS_NAME(CQimbaDlg))) return FALSE;
+  CQimbaDlg* pDialog = static_cast<CQimbaDlg*>(pDlg);
+  if (DLG_RUN_IN_MODELESS != pDialog->GetDlgRunWay()) return FALSE;
+  pDialog->EndModeless();
+  return TRUE;
 }

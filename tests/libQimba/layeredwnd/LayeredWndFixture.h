@@ -11,6 +11,7 @@
 #include "QimbaGenericBitmap.h"
 #include "QimbaLayer.h"
 #include "QimbaLayerCtrl.h"
+#include "QimbaDlg.h"
 #include "QimbaRealWnd.h"
 #include "QimbaRealWndData.h"
 #include "host/display/DisplayTestSupport.h"
@@ -25,12 +26,14 @@ namespace layeredwnd {
 // Every call a layer got, "name:event", in order.
 extern std::vector<std::string> g_events;
 
-class CPaintLayer : public CQimbaLayer {
-  QIMBA_DYNCREATE_BEGIN(CPaintLayer, CQimbaLayer)
+// A layer (or dialog) that paints its rectangle in one colour and records
+// every call it gets.
+template <class TBase>
+class CPaintLayerOf : public TBase {
  public:
   void OnDraw(CQimbaGenericBitmap* pWndBitmap, RECT rcDraw) override {
     RECT rc;
-    GetWindowRect(&rc);
+    this->GetWindowRect(&rc);
     RECT rcFill;
     if (::IntersectRect(&rcFill, &rc, &rcDraw)) pWndBitmap->FillColor(m_crFill, &rcFill);
     ++m_nDraws;
@@ -52,16 +55,20 @@ class CPaintLayer : public CQimbaLayer {
   LRESULT m_lResult = 0;
   int m_nDraws = 0;
 
- private:
+ protected:
   void Event(const char* pName, POINT pt) {
     std::string str;
-    for (const WCHAR* p = GetName(); NULL != p && *p; ++p) str += (char)*p;
+    for (const WCHAR* p = this->GetName(); NULL != p && *p; ++p) str += (char)*p;
     g_events.push_back(str + ":" + pName + "(" + std::to_string(pt.x) + "," + std::to_string(pt.y) + ")");
   }
 };
 
-// The children of the root are dialogs: a kind of "CQimbaDlg".
-class CPaintDlg : public CPaintLayer {
+class CPaintLayer : public CPaintLayerOf<CQimbaLayer> {
+  QIMBA_DYNCREATE_BEGIN(CPaintLayer, CQimbaLayer)
+};
+
+// The children of the root are dialogs.
+class CPaintDlg : public CPaintLayerOf<CQimbaDlg> {
   QIMBA_DYNCREATE_BEGIN(CPaintDlg, CQimbaDlg)
 };
 
