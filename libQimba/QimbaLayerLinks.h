@@ -38,6 +38,8 @@ class CQimbaLayerWndLink {
     (void)nMsg, (void)wParam, (void)lParam;
     return FALSE;
   }
+  // Paints what is invalid now instead of at the next WM_PAINT.
+  virtual BOOL UpdateWindow() { return FALSE; }
   virtual BOOL Apply(CQimbaGenericBitmap* pFromBitmap) {
     (void)pFromBitmap;
     return FALSE;

@@ -56,6 +56,7 @@ class CQimbaRealWnd : public CRealDlg, public CQimbaLayerWndLink {
   BOOL MoveWindow(const RECT* lpRect, BOOL bRepaint = TRUE) override {
     return CRealGenericWnd::MoveWindow(lpRect, bRepaint);
   }
+  BOOL UpdateWindow() override { return CRealGenericWnd::UpdateWindow(); }
   BOOL PostMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
     return CRealGenericWnd::PostMessage(nMsg, wParam, lParam);
   }
