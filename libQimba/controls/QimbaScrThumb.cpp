@@ -106,7 +106,9 @@ void CQimbaScrThumb::OnMouseMove(UINT nFlags, POINT pt) {
   (void)nFlags;
   CQimbaScrThumbData* pData = GetThumbData();
   if (pData->m_bReadOnly || !pData->m_bDragging) return;
-  DragTo(pt);
+  // A motion below the threshold of the thumb's axis reports nothing, not
+  // even a position the receiver has not heard of yet.
+  if (!DragTo(pt)) return;
   CQimbaScroll* pScroll = GetScroll();
   if (NULL == pScroll) return;
   if (SCROLL_TYPE_V == pData->m_nOrientation) pScroll->NotifyVThumbTrack();
@@ -137,16 +139,17 @@ void CQimbaScrThumb::EndDrag(POINT pt, BOOL bApply) {
   SetStyleInPlace(pData->m_szStyle);
 }
 
-void CQimbaScrThumb::DragTo(POINT pt) {
+BOOL CQimbaScrThumb::DragTo(POINT pt) {
   CQimbaScrThumbData* pData = GetThumbData();
   int dx = pt.x - pData->m_ptLast.x;
   int dy = pt.y - pData->m_ptLast.y;
-  if (SCROLL_TYPE_H == pData->m_nOrientation && dx < 1 && dx > -1) return;
-  if (SCROLL_TYPE_V == pData->m_nOrientation && dy < 1 && dy > -1) return;
+  if (SCROLL_TYPE_H == pData->m_nOrientation && dx < 1 && dx > -1) return FALSE;
+  if (SCROLL_TYPE_V == pData->m_nOrientation && dy < 1 && dy > -1) return FALSE;
   RECT rc;
   GetWindowRect(&rc);
   MoveTo(rc.left + dx, rc.top + dy, pData->m_bMoveX, pData->m_bMoveY);
   pData->m_ptLast = pt;
+  return TRUE;
 }
 
 void CQimbaScrThumb::JumpTo(POINT pt) {

@@ -32,7 +32,8 @@ class CQimbaScrThumb : public CQimbaLayer {
   void JumpTo(POINT pt);
 
  private:
-  void DragTo(POINT pt);
+  // FALSE when the motion along the thumb's axis is below one pixel.
+  BOOL DragTo(POINT pt);
   void MoveTo(int x, int y, BOOL bMoveX, BOOL bMoveY);
   void EndDrag(POINT pt, BOOL bApply);
   void SetStyleInPlace(const WCHAR* pStyleName);

@@ -2,6 +2,7 @@
 // scroll notification with the tick count it arrived at.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "LayeredWndFixture.h"
@@ -13,6 +14,11 @@
 #include "controls/QimbaScroll.h"
 #include "support/ResTestFiles.h"
 #include "support/ScratchDir.h"
+
+inline bool operator==(const RECT& a, const RECT& b) { return 0 != EqualRect(&a, &b); }
+inline void PrintTo(const RECT& rc, std::ostream* pOut) {
+  *pOut << "{" << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom << "}";
+}
 
 namespace scrolltest {
 
