@@ -24,19 +24,19 @@ class CQimbaRealWnd : public CRealDlg, public CQimbaLayerWndLink {
   CQimbaRealWnd(const CQimbaRealWnd&) = delete;
   CQimbaRealWnd& operator=(const CQimbaRealWnd&) = delete;
 
-  virtual void OnLButtonDown(UINT nFlags, POINT pt);
-  virtual void OnLButtonUp(UINT nFlags, POINT pt);
-  virtual void OnMouseMove(UINT nFlags, POINT pt);
-  virtual void OnLButtonDblClk(UINT nFlags, POINT pt);
-  virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-  virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-  virtual void OnCaptureChanged(HWND hWndNew);
-  virtual void OnPaint(HDC hDC, RECT rcPaint);
-  virtual void OnTimer(UINT_PTR nIDEvent);
+  void OnLButtonDown(UINT nFlags, POINT pt) override;
+  void OnLButtonUp(UINT nFlags, POINT pt) override;
+  void OnMouseMove(UINT nFlags, POINT pt) override;
+  void OnLButtonDblClk(UINT nFlags, POINT pt) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnCaptureChanged(HWND hWndNew) override;
+  void OnPaint(HDC hDC, RECT rcPaint) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
   // WM_CLOSE is ignored: the window closes only when its owner destroys it.
-  virtual void OnClose() {}
-  virtual void OnDestroy();
-  virtual LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+  void OnClose() override {}
+  void OnDestroy() override;
+  LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
   // The finished window image, just before it is copied to the screen.
   virtual void OnPaintWndBmp(CQimbaGenericBitmap* pWndBmp) { (void)pWndBmp; }
 
@@ -86,8 +86,8 @@ class CQimbaRealWnd : public CRealDlg, public CQimbaLayerWndLink {
 
   // A transition: Apply with the image before a change (null: the tree as it
   // is now), change the tree, then Play the animations.
-  BOOL Apply(CQimbaGenericBitmap* pFromBitmap);
-  BOOL Play(CQimbaWndAnimate** ppWndAnimate, int nWndAnimate, BOOL bIgnoreMsg);
+  BOOL Apply(CQimbaGenericBitmap* pFromBitmap) override;
+  BOOL Play(CQimbaWndAnimate** ppWndAnimate, int nWndAnimate, BOOL bIgnoreMsg) override;
 
  protected:
   CQimbaLayer* TopDlg() const;

@@ -128,7 +128,13 @@ CQimbaLayer* CQimbaRealWnd::SetCapture(CQimbaLayer* pCaptureLayer) {
   CQimbaLayer* pOldLayer = pData->m_curCaptureLayer;
   pData->m_bCaptureActive = TRUE;
   if (::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
-  if (NULL != pOldLayer) pOldLayer->OnCaptureLost();
+  if (NULL != pOldLayer) {
+    pOldLayer->OnCaptureLost();
+    // The old layer may release its capture from OnCaptureLost; the new one
+    // must still hold the window's.
+    pData->m_bCaptureActive = TRUE;
+    if (::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
+  }
   pData->m_curCaptureLayer = pCaptureLayer;
   return pOldLayer;
 }
