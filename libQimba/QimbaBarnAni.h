@@ -24,24 +24,6 @@ class CQimbaBarnAni : public CQimbaWndAnimate {
   void SetDirection(int nDirection) { m_nDirection = nDirection; }
   int GetDirection() const { return m_nDirection; }
 
- protected:
-  BOOL DrawLeft(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawRight(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                 CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawUp(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap, CQimbaGenericBitmap* pToBitmap,
-              int nCurFrame, const RECT& rc);
-  BOOL DrawDown(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawLR2Mid(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                  CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawMid2LR(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                  CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawUD2Mid(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                  CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawMID2UD(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                  CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-
  private:
   int m_nFrameLength;
   int m_nDirection;

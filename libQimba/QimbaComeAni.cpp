@@ -1,8 +1,6 @@
 #include "QimbaComeAni.h"
 
-#include "QimbaGenericBitmap.h"
-#include "inner/MVAniAttr.h"
-#include "inner/MVAniParts.h"
+#include "inner/MVAniStrips.h"
 #include "inner/MVDebug.h"
 #include "inner/MVLog.h"
 
@@ -17,6 +15,38 @@ const MvAniKeyword kComeKeywords[] = {
 const int kComeRandomDirections[6] = {QIMBA_ANI_LEFT, QIMBA_ANI_RIGHT,  QIMBA_ANI_UP,
                                       QIMBA_ANI_DOWN, QIMBA_ANI_LR_MID, QIMBA_ANI_UD_MID};
 
+// The from image stays; the to image's leading strips come in at the edges.
+const MvAniDirection kComeDirections[] = {
+    {QIMBA_ANI_LEFT, "DrawLeft", FALSE, FALSE, 2,
+     {{kAniFrom, kAniStart, kAniEndMinus, kAniStart},
+      {kAniTo, kAniStart, kAniStartPlus, kAniEndMinus}}},
+    {QIMBA_ANI_RIGHT, "DrawRight", FALSE, FALSE, 2,
+     {{kAniFrom, kAniStartPlus, kAniEnd, kAniStartPlus},
+      {kAniTo, kAniEndMinus, kAniEnd, kAniStart}}},
+    {QIMBA_ANI_UP, "DrawUp", TRUE, FALSE, 2,
+     {{kAniFrom, kAniStart, kAniEndMinus, kAniStart},
+      {kAniTo, kAniStart, kAniStartPlus, kAniEndMinus}}},
+    {QIMBA_ANI_DOWN, "DrawDown", TRUE, FALSE, 2,
+     {{kAniFrom, kAniStartPlus, kAniEnd, kAniStartPlus},
+      {kAniTo, kAniEndMinus, kAniEnd, kAniStart}}},
+    {QIMBA_ANI_LR_MID, "DrawLR2Mid", FALSE, TRUE, 4,
+     {{kAniFrom, kAniStartPlus, kAniMid, kAniStartPlus},
+      {kAniFrom, kAniMid, kAniEndMinus, kAniMid},
+      {kAniTo, kAniMidMinus, kAniMid, kAniStart},
+      {kAniTo, kAniMid, kAniMidPlus, kAniEndMinus}}},
+    {QIMBA_ANI_UD_MID, "DrawUD2Mid", TRUE, TRUE, 4,
+     {{kAniFrom, kAniStartPlus, kAniMid, kAniStartPlus},
+      {kAniFrom, kAniMid, kAniEndMinus, kAniMid},
+      {kAniTo, kAniMidMinus, kAniMid, kAniStart},
+      {kAniTo, kAniMid, kAniMidPlus, kAniEndMinus}}},
+};
+
+const MvAniStripEffect kComeEffect = {
+    "CQimbaComeAni", TEXT("CQimbaComeAni"),
+    kComeKeywords, sizeof(kComeKeywords) / sizeof(kComeKeywords[0]),
+    kComeDirections, sizeof(kComeDirections) / sizeof(kComeDirections[0]),
+};
+
 }  // namespace
 
 CQimbaComeAni::CQimbaComeAni() : m_nFrameLength(33), m_nDirection(QIMBA_ANI_RIGHT) {}
@@ -24,15 +54,7 @@ CQimbaComeAni::CQimbaComeAni() : m_nFrameLength(33), m_nDirection(QIMBA_ANI_RIGH
 CQimbaComeAni::~CQimbaComeAni() {}
 
 BOOL CQimbaComeAni::Init(CQimbaXmlElem* pElem) {
-  if (!MV_CHECK(NULL != pElem)) return FALSE;
-  if (!CQimbaWndAnimate::Init(pElem)) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaComeAni::Init, CQimbaWndAnimate::Init return FALSE"));
-    return FALSE;
-  }
-  if (!MvReadAniDirection(pElem, kComeKeywords, sizeof(kComeKeywords) / sizeof(kComeKeywords[0]),
-                          TEXT("CQimbaComeAni"), &m_nDirection))
-    return FALSE;
-  return MvReadAniFrameLength(pElem, TEXT("CQimbaComeAni"), &m_nFrameLength);
+  return InitStripEffect(pElem, kComeEffect, &m_nDirection, &m_nFrameLength);
 }
 
 void CQimbaComeAni::SetFrameLength(int nFrameLength) {
@@ -52,99 +74,6 @@ void CQimbaComeAni::SetRandomParam() { SetDirection(kComeRandomDirections[rand()
 
 BOOL CQimbaComeAni::Play(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
                          CQimbaGenericBitmap* pToBitmap, int nCurFrame, int* lpPlayTime) {
-  if (!MV_CHECK(NULL != lpPlayTime)) return FALSE;
-  if (!MV_CHECK(nCurFrame < GetFrameCount())) return FALSE;
-  if (!MV_CHECK(nCurFrame >= 0)) return FALSE;
-  RECT rc;
-  if (!PreparePlay(pMixedBitmap, pFromBitmap, pToBitmap, "CQimbaComeAni", &rc)) return FALSE;
-
-  BOOL bDrawn = FALSE;
-  if (nCurFrame + 1 == GetFrameCount()) {
-    bDrawn = BltRect(pMixedBitmap, pToBitmap, &rc);
-  } else {
-    switch (m_nDirection) {
-      case QIMBA_ANI_LEFT: bDrawn = DrawLeft(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_RIGHT: bDrawn = DrawRight(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_UP: bDrawn = DrawUp(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_DOWN: bDrawn = DrawDown(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_LR_MID: bDrawn = DrawLR2Mid(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_UD_MID: bDrawn = DrawUD2Mid(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      default:
-        MvWriteLogA(MV_LOG_ERROR, "CQimbaComeAni::Play failed , direction %u is not valid", (unsigned)m_nDirection);
-        return FALSE;
-    }
-  }
-  if (!bDrawn) return FALSE;
-  *lpPlayTime = m_nFrameLength;
-  return TRUE;
-}
-
-BOOL CQimbaComeAni::DrawLeft(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                             CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.right - rc.left);
-  const BOOL bTemp1 = MvAniCopyCols(pMixedBitmap, rc.left, pFromBitmap, rc.left, rc.right - s, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyCols(pMixedBitmap, rc.right - s, pToBitmap, rc.left, rc.left + s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaComeAni::DrawRight(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                              CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.right - rc.left);
-  const BOOL bTemp1 = MvAniCopyCols(pMixedBitmap, rc.left + s, pFromBitmap, rc.left + s, rc.right, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyCols(pMixedBitmap, rc.left, pToBitmap, rc.right - s, rc.right, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaComeAni::DrawUp(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                           CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.bottom - rc.top);
-  const BOOL bTemp1 = MvAniCopyRows(pMixedBitmap, rc.top, pFromBitmap, rc.top, rc.bottom - s, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyRows(pMixedBitmap, rc.bottom - s, pToBitmap, rc.top, rc.top + s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaComeAni::DrawDown(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                             CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.bottom - rc.top);
-  const BOOL bTemp1 = MvAniCopyRows(pMixedBitmap, rc.top + s, pFromBitmap, rc.top + s, rc.bottom, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyRows(pMixedBitmap, rc.top, pToBitmap, rc.bottom - s, rc.bottom, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaComeAni::DrawLR2Mid(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                               CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, (rc.right - rc.left) >> 1);
-  const int mx = MvAniMidX(rc);
-  const BOOL bTemp1 = MvAniCopyCols(pMixedBitmap, rc.left + s, pFromBitmap, rc.left + s, mx, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyCols(pMixedBitmap, mx, pFromBitmap, mx, rc.right - s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  const BOOL bTemp3 = MvAniCopyCols(pMixedBitmap, rc.left, pToBitmap, mx - s, mx, rc);
-  if (!MV_CHECK(bTemp3)) return FALSE;
-  const BOOL bTemp4 = MvAniCopyCols(pMixedBitmap, rc.right - s, pToBitmap, mx, mx + s, rc);
-  if (!MV_CHECK(bTemp4)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaComeAni::DrawUD2Mid(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                               CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, (rc.bottom - rc.top) >> 1);
-  const int my = MvAniMidY(rc);
-  const BOOL bTemp1 = MvAniCopyRows(pMixedBitmap, rc.top + s, pFromBitmap, rc.top + s, my, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyRows(pMixedBitmap, my, pFromBitmap, my, rc.bottom - s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  const BOOL bTemp3 = MvAniCopyRows(pMixedBitmap, rc.top, pToBitmap, my - s, my, rc);
-  if (!MV_CHECK(bTemp3)) return FALSE;
-  const BOOL bTemp4 = MvAniCopyRows(pMixedBitmap, rc.bottom - s, pToBitmap, my, my + s, rc);
-  if (!MV_CHECK(bTemp4)) return FALSE;
-  return TRUE;
+  return PlayStripEffect(kComeEffect, m_nDirection, m_nFrameLength, pMixedBitmap, pFromBitmap, pToBitmap,
+                         nCurFrame, lpPlayTime);
 }

@@ -22,20 +22,6 @@ class CQimbaComeAni : public CQimbaWndAnimate {
   void SetDirection(int nDirection);
   int GetDirection() const { return m_nDirection; }
 
- protected:
-  BOOL DrawLeft(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawRight(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                 CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawUp(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap, CQimbaGenericBitmap* pToBitmap,
-              int nCurFrame, const RECT& rc);
-  BOOL DrawDown(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawLR2Mid(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                  CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-  BOOL DrawUD2Mid(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                  CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc);
-
  private:
   int m_nFrameLength;
   int m_nDirection;

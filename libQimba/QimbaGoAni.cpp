@@ -1,8 +1,6 @@
 #include "QimbaGoAni.h"
 
-#include "QimbaGenericBitmap.h"
-#include "inner/MVAniAttr.h"
-#include "inner/MVAniParts.h"
+#include "inner/MVAniStrips.h"
 #include "inner/MVDebug.h"
 #include "inner/MVLog.h"
 
@@ -13,6 +11,38 @@ const MvAniKeyword kGoKeywords[] = {
     {TEXT("right"), QIMBA_ANI_RIGHT},   {TEXT("mid-lr"), QIMBA_ANI_MID_LR}, {TEXT("mid-ud"), QIMBA_ANI_MID_UD},
 };
 
+// The from image's strips move out; the to image stays where it is.
+const MvAniDirection kGoDirections[] = {
+    {QIMBA_ANI_LEFT, "DrawLeft", FALSE, FALSE, 2,
+     {{kAniFrom, kAniStartPlus, kAniEnd, kAniStart},
+      {kAniTo, kAniEndMinus, kAniEnd, kAniEndMinus}}},
+    {QIMBA_ANI_RIGHT, "DrawRight", FALSE, FALSE, 2,
+     {{kAniFrom, kAniStart, kAniEndMinus, kAniStartPlus},
+      {kAniTo, kAniStart, kAniStartPlus, kAniStart}}},
+    {QIMBA_ANI_UP, "DrawUp", TRUE, FALSE, 2,
+     {{kAniFrom, kAniStartPlus, kAniEnd, kAniStart},
+      {kAniTo, kAniEndMinus, kAniEnd, kAniEndMinus}}},
+    {QIMBA_ANI_DOWN, "DrawDown", TRUE, FALSE, 2,
+     {{kAniFrom, kAniStart, kAniEndMinus, kAniStartPlus},
+      {kAniTo, kAniStart, kAniStartPlus, kAniStart}}},
+    {QIMBA_ANI_MID_LR, "DrawMid2LR", FALSE, TRUE, 4,
+     {{kAniFrom, kAniStartPlus, kAniMid, kAniStart},
+      {kAniFrom, kAniMid, kAniEndMinus, kAniMidPlus},
+      {kAniTo, kAniMidMinus, kAniMid, kAniMidMinus},
+      {kAniTo, kAniMid, kAniMidPlus, kAniMid}}},
+    {QIMBA_ANI_MID_UD, "DrawMID2UD", TRUE, TRUE, 4,
+     {{kAniFrom, kAniStartPlus, kAniMid, kAniStart},
+      {kAniFrom, kAniMid, kAniEndMinus, kAniMidPlus},
+      {kAniTo, kAniMidMinus, kAniMid, kAniMidMinus},
+      {kAniTo, kAniMid, kAniMidPlus, kAniMid}}},
+};
+
+const MvAniStripEffect kGoEffect = {
+    "CQimbaGoAni", TEXT("CQimbaGoAni"),
+    kGoKeywords, sizeof(kGoKeywords) / sizeof(kGoKeywords[0]),
+    kGoDirections, sizeof(kGoDirections) / sizeof(kGoDirections[0]),
+};
+
 }  // namespace
 
 CQimbaGoAni::CQimbaGoAni() : m_nFrameLength(33), m_nDirection(QIMBA_ANI_RIGHT) {}
@@ -20,15 +50,7 @@ CQimbaGoAni::CQimbaGoAni() : m_nFrameLength(33), m_nDirection(QIMBA_ANI_RIGHT) {
 CQimbaGoAni::~CQimbaGoAni() {}
 
 BOOL CQimbaGoAni::Init(CQimbaXmlElem* pElem) {
-  if (!MV_CHECK(NULL != pElem)) return FALSE;
-  if (!CQimbaWndAnimate::Init(pElem)) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaGoAni::Init, CQimbaWndAnimate::Init return FALSE"));
-    return FALSE;
-  }
-  if (!MvReadAniDirection(pElem, kGoKeywords, sizeof(kGoKeywords) / sizeof(kGoKeywords[0]), TEXT("CQimbaGoAni"),
-                          &m_nDirection))
-    return FALSE;
-  return MvReadAniFrameLength(pElem, TEXT("CQimbaGoAni"), &m_nFrameLength);
+  return InitStripEffect(pElem, kGoEffect, &m_nDirection, &m_nFrameLength);
 }
 
 void CQimbaGoAni::SetFrameLength(int nFrameLength) {
@@ -56,99 +78,6 @@ void CQimbaGoAni::SetRandomParam() {
 
 BOOL CQimbaGoAni::Play(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
                        CQimbaGenericBitmap* pToBitmap, int nCurFrame, int* lpPlayTime) {
-  if (!MV_CHECK(NULL != lpPlayTime)) return FALSE;
-  if (!MV_CHECK(nCurFrame < GetFrameCount())) return FALSE;
-  if (!MV_CHECK(nCurFrame >= 0)) return FALSE;
-  RECT rc;
-  if (!PreparePlay(pMixedBitmap, pFromBitmap, pToBitmap, "CQimbaGoAni", &rc)) return FALSE;
-
-  BOOL bDrawn = FALSE;
-  if (nCurFrame + 1 == GetFrameCount()) {
-    bDrawn = BltRect(pMixedBitmap, pToBitmap, &rc);
-  } else {
-    switch (m_nDirection) {
-      case QIMBA_ANI_LEFT: bDrawn = DrawLeft(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_RIGHT: bDrawn = DrawRight(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_UP: bDrawn = DrawUp(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_DOWN: bDrawn = DrawDown(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_MID_LR: bDrawn = DrawMid2LR(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      case QIMBA_ANI_MID_UD: bDrawn = DrawMID2UD(pMixedBitmap, pFromBitmap, pToBitmap, nCurFrame, rc); break;
-      default:
-        MvWriteLogA(MV_LOG_ERROR, "CQimbaGoAni::Play failed , direction %u is not valid", (unsigned)m_nDirection);
-        return FALSE;
-    }
-  }
-  if (!bDrawn) return FALSE;
-  *lpPlayTime = m_nFrameLength;
-  return TRUE;
-}
-
-BOOL CQimbaGoAni::DrawLeft(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                           CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.right - rc.left);
-  const BOOL bTemp1 = MvAniCopyCols(pMixedBitmap, rc.left, pFromBitmap, rc.left + s, rc.right, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyCols(pMixedBitmap, rc.right - s, pToBitmap, rc.right - s, rc.right, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaGoAni::DrawRight(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                            CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.right - rc.left);
-  const BOOL bTemp1 = MvAniCopyCols(pMixedBitmap, rc.left + s, pFromBitmap, rc.left, rc.right - s, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyCols(pMixedBitmap, rc.left, pToBitmap, rc.left, rc.left + s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaGoAni::DrawUp(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                         CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.bottom - rc.top);
-  const BOOL bTemp1 = MvAniCopyRows(pMixedBitmap, rc.top, pFromBitmap, rc.top + s, rc.bottom, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyRows(pMixedBitmap, rc.bottom - s, pToBitmap, rc.bottom - s, rc.bottom, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaGoAni::DrawDown(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                           CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, rc.bottom - rc.top);
-  const BOOL bTemp1 = MvAniCopyRows(pMixedBitmap, rc.top + s, pFromBitmap, rc.top, rc.bottom - s, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyRows(pMixedBitmap, rc.top, pToBitmap, rc.top, rc.top + s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaGoAni::DrawMid2LR(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                             CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, (rc.right - rc.left) >> 1);
-  const int mx = MvAniMidX(rc);
-  const BOOL bTemp1 = MvAniCopyCols(pMixedBitmap, rc.left, pFromBitmap, rc.left + s, mx, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyCols(pMixedBitmap, mx + s, pFromBitmap, mx, rc.right - s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  const BOOL bTemp3 = MvAniCopyCols(pMixedBitmap, mx - s, pToBitmap, mx - s, mx, rc);
-  if (!MV_CHECK(bTemp3)) return FALSE;
-  const BOOL bTemp4 = MvAniCopyCols(pMixedBitmap, mx, pToBitmap, mx, mx + s, rc);
-  if (!MV_CHECK(bTemp4)) return FALSE;
-  return TRUE;
-}
-
-BOOL CQimbaGoAni::DrawMID2UD(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
-                             CQimbaGenericBitmap* pToBitmap, int nCurFrame, const RECT& rc) {
-  const int s = CalcShift(nCurFrame, (rc.bottom - rc.top) >> 1);
-  const int my = MvAniMidY(rc);
-  const BOOL bTemp1 = MvAniCopyRows(pMixedBitmap, rc.top, pFromBitmap, rc.top + s, my, rc);
-  if (!MV_CHECK(bTemp1)) return FALSE;
-  const BOOL bTemp2 = MvAniCopyRows(pMixedBitmap, my + s, pFromBitmap, my, rc.bottom - s, rc);
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  const BOOL bTemp3 = MvAniCopyRows(pMixedBitmap, my - s, pToBitmap, my - s, my, rc);
-  if (!MV_CHECK(bTemp3)) return FALSE;
-  const BOOL bTemp4 = MvAniCopyRows(pMixedBitmap, my, pToBitmap, my, my + s, rc);
-  if (!MV_CHECK(bTemp4)) return FALSE;
-  return TRUE;
+  return PlayStripEffect(kGoEffect, m_nDirection, m_nFrameLength, pMixedBitmap, pFromBitmap, pToBitmap,
+                         nCurFrame, lpPlayTime);
 }

@@ -1,8 +1,6 @@
 #include "QimbaSliderAni.h"
 
-#include "QimbaGenericBitmap.h"
-#include "inner/MVAniAttr.h"
-#include "inner/MVAniParts.h"
+#include "inner/MVAniStrips.h"
 #include "inner/MVDebug.h"
 #include "inner/MVLog.h"
 
@@ -15,6 +13,29 @@ const MvAniKeyword kSlideKeywords[] = {
     {TEXT("right"), QIMBA_SLIDE_RIGHT},
 };
 
+// Both images move: the from image's rest moves out while the to image's
+// leading strip comes in at the opposite edge. Failed copies name Play.
+const MvAniDirection kSlideDirections[] = {
+    {QIMBA_SLIDE_UP, "Play", TRUE, FALSE, 2,
+     {{kAniFrom, kAniStartPlus, kAniEnd, kAniStart},
+      {kAniTo, kAniStart, kAniStartPlus, kAniEndMinus}}},
+    {QIMBA_SLIDE_DOWN, "Play", TRUE, FALSE, 2,
+     {{kAniFrom, kAniStart, kAniEndMinus, kAniStartPlus},
+      {kAniTo, kAniEndMinus, kAniEnd, kAniStart}}},
+    {QIMBA_SLIDE_LEFT, "Play", FALSE, FALSE, 2,
+     {{kAniFrom, kAniStartPlus, kAniEnd, kAniStart},
+      {kAniTo, kAniStart, kAniStartPlus, kAniEndMinus}}},
+    {QIMBA_SLIDE_RIGHT, "Play", FALSE, FALSE, 2,
+     {{kAniFrom, kAniStart, kAniEndMinus, kAniStartPlus},
+      {kAniTo, kAniEndMinus, kAniEnd, kAniStart}}},
+};
+
+const MvAniStripEffect kSliderEffect = {
+    "CQimbaSliderAni", TEXT("CQimbaSliderAni"),
+    kSlideKeywords, sizeof(kSlideKeywords) / sizeof(kSlideKeywords[0]),
+    kSlideDirections, sizeof(kSlideDirections) / sizeof(kSlideDirections[0]),
+};
+
 }  // namespace
 
 CQimbaSliderAni::CQimbaSliderAni() : m_nDirection(QIMBA_SLIDE_RIGHT), m_nFrameLength(33) {}
@@ -22,15 +43,7 @@ CQimbaSliderAni::CQimbaSliderAni() : m_nDirection(QIMBA_SLIDE_RIGHT), m_nFrameLe
 CQimbaSliderAni::~CQimbaSliderAni() {}
 
 BOOL CQimbaSliderAni::Init(CQimbaXmlElem* pElem) {
-  if (!MV_CHECK(NULL != pElem)) return FALSE;
-  if (!CQimbaWndAnimate::Init(pElem)) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaSliderAni::Init, CQimbaWndAnimate::Init return FALSE"));
-    return FALSE;
-  }
-  if (!MvReadAniDirection(pElem, kSlideKeywords, sizeof(kSlideKeywords) / sizeof(kSlideKeywords[0]),
-                          TEXT("CQimbaSliderAni"), &m_nDirection))
-    return FALSE;
-  return MvReadAniFrameLength(pElem, TEXT("CQimbaSliderAni"), &m_nFrameLength);
+  return InitStripEffect(pElem, kSliderEffect, &m_nDirection, &m_nFrameLength);
 }
 
 void CQimbaSliderAni::SetFrameLength(int nFrameLength) {
@@ -42,54 +55,6 @@ void CQimbaSliderAni::SetRandomParam() { SetDirection((rand() & 3) + 1); }
 
 BOOL CQimbaSliderAni::Play(CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
                            CQimbaGenericBitmap* pToBitmap, int nCurFrame, int* lpPlayTime) {
-  if (!MV_CHECK(NULL != lpPlayTime)) return FALSE;
-  if (!MV_CHECK(nCurFrame < GetFrameCount())) return FALSE;
-  if (!MV_CHECK(nCurFrame >= 0)) return FALSE;
-  RECT rc;
-  if (!PreparePlay(pMixedBitmap, pFromBitmap, pToBitmap, "CQimbaSliderAni", &rc)) return FALSE;
-
-  if (nCurFrame + 1 == GetFrameCount()) {
-    if (!BltRect(pMixedBitmap, pToBitmap, &rc)) return FALSE;
-    *lpPlayTime = m_nFrameLength;
-    return TRUE;
-  }
-
-  const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
-  BOOL bTemp1 = FALSE, bTemp2 = FALSE;
-  switch (m_nDirection) {
-    case QIMBA_SLIDE_UP: {
-      const int s = CalcShift(nCurFrame, B - T);
-      bTemp1 = MvAniCopyRows(pMixedBitmap, T, pFromBitmap, T + s, B, rc);
-      if (!MV_CHECK(bTemp1)) return FALSE;
-      bTemp2 = MvAniCopyRows(pMixedBitmap, B - s, pToBitmap, T, T + s, rc);
-      break;
-    }
-    case QIMBA_SLIDE_DOWN: {
-      const int s = CalcShift(nCurFrame, B - T);
-      bTemp1 = MvAniCopyRows(pMixedBitmap, T + s, pFromBitmap, T, B - s, rc);
-      if (!MV_CHECK(bTemp1)) return FALSE;
-      bTemp2 = MvAniCopyRows(pMixedBitmap, T, pToBitmap, B - s, B, rc);
-      break;
-    }
-    case QIMBA_SLIDE_LEFT: {
-      const int s = CalcShift(nCurFrame, R - L);
-      bTemp1 = MvAniCopyCols(pMixedBitmap, L, pFromBitmap, L + s, R, rc);
-      if (!MV_CHECK(bTemp1)) return FALSE;
-      bTemp2 = MvAniCopyCols(pMixedBitmap, R - s, pToBitmap, L, L + s, rc);
-      break;
-    }
-    case QIMBA_SLIDE_RIGHT: {
-      const int s = CalcShift(nCurFrame, R - L);
-      bTemp1 = MvAniCopyCols(pMixedBitmap, L + s, pFromBitmap, L, R - s, rc);
-      if (!MV_CHECK(bTemp1)) return FALSE;
-      bTemp2 = MvAniCopyCols(pMixedBitmap, L, pToBitmap, R - s, R, rc);
-      break;
-    }
-    default:
-      MvWriteLogA(MV_LOG_ERROR, "CQimbaSliderAni::Play failed , direction %u is not valid", (unsigned)m_nDirection);
-      return FALSE;
-  }
-  if (!MV_CHECK(bTemp2)) return FALSE;
-  *lpPlayTime = m_nFrameLength;
-  return TRUE;
+  return PlayStripEffect(kSliderEffect, m_nDirection, m_nFrameLength, pMixedBitmap, pFromBitmap, pToBitmap,
+                         nCurFrame, lpPlayTime);
 }

@@ -13,6 +13,7 @@
 
 class CQimbaGenericBitmap;
 class CQimbaXmlElem;
+struct MvAniStripEffect;
 
 #define QIMBA_ANIMATE_NAME_LEN 64
 
@@ -75,6 +76,15 @@ class CQimbaWndAnimate : public CQimbaObject {
   // The distance moved after frame nCurFrame over nStotal pixels; 0 when there
   // is no distance to cover (a half of a rectangle one pixel across).
   int CalcShift(int nCurFrame, int nStotal) const;
+  // Init and Play of the effects drawn from strips (inner/MVAniStrips.h); the
+  // checks and messages name rEffect's class. Init reads the base's
+  // attributes, then "direction" and "frame-length"; Play draws the whole to
+  // image on the last frame and the direction's strips before it.
+  BOOL InitStripEffect(CQimbaXmlElem* pElem, const MvAniStripEffect& rEffect, int* pnDirection,
+                       int* pnFrameLength);
+  BOOL PlayStripEffect(const MvAniStripEffect& rEffect, int nDirection, int nFrameLength,
+                       CQimbaGenericBitmap* pMixedBitmap, CQimbaGenericBitmap* pFromBitmap,
+                       CQimbaGenericBitmap* pToBitmap, int nCurFrame, int* lpPlayTime);
 
  private:
   BOOL m_bEnable;

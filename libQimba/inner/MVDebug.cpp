@@ -27,6 +27,13 @@ BOOL MvCheckFailed(const char* pPrettyFunction, const char* pCondition, const ch
   return FALSE;
 }
 
+BOOL MvCheckFailedIn(const char* pClassName, const char* pMethod, const char* pCondition,
+                     const char* pFile, int nLine) {
+  MvWriteLogA(MV_LOG_ERROR, "%s::%s,check(%s)fail", pClassName, pMethod, pCondition);
+  MvAssertFailed(pFile, nLine, pCondition);
+  return FALSE;
+}
+
 namespace {
 
 bool MvIsOperatorChar(char c) { return c != 0 && strchr("+-*/%^&|~!=<>,[]", c) != NULL; }

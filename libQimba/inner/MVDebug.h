@@ -15,6 +15,9 @@
 void MvAssertFailed(const char* pFile, int nLine, const char* pCondition);
 BOOL MvCheckFailed(const char* pPrettyFunction, const char* pCondition, const char* pFile,
                    int nLine);
+// The same for a check made on behalf of pClassName::pMethod.
+BOOL MvCheckFailedIn(const char* pClassName, const char* pMethod, const char* pCondition,
+                     const char* pFile, int nLine);
 
 // The qualified name ("CQimba32Bitmap::SaveFile") of a function signature as
 // the compiler spells it in __PRETTY_FUNCTION__, template arguments dropped.
@@ -28,3 +31,8 @@ void MvGetQualifiedFunctionName(const char* pPrettyFunction, char* pName, size_t
 
 #define MV_CHECK(cond) \
   ((cond) ? TRUE : MvCheckFailed(__PRETTY_FUNCTION__, #cond, __FILE__, __LINE__))
+
+// MV_CHECK in shared code that checks for a named method of a class, so that
+// the log line names that method.
+#define MV_CHECK_IN(pClassName, pMethod, cond) \
+  ((cond) ? TRUE : MvCheckFailedIn(pClassName, pMethod, #cond, __FILE__, __LINE__))
