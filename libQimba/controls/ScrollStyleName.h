@@ -6,7 +6,8 @@
 class CQimbaLayer;
 class CQimbaScroll;
 
-// Copies at most 63 code units of pSrc (null: empty) and a terminating zero.
+// Copies at most 63 code units of pSrc and a terminating zero; a null pSrc
+// leaves szDst as it was (an attribute that is absent keeps the name).
 void MvCopyScrollStyleName(WCHAR (&szDst)[64], const WCHAR* pSrc);
 // The layer's parent when it is a scroll bar, else null.
 CQimbaScroll* MvGetParentScroll(CQimbaLayer* pLayer);

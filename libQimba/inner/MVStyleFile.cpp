@@ -46,8 +46,8 @@ void CMvStyleFile::Clean() {
   Data* pData = GetData();
   MvPos pos = pData->m_StyleCache.GetStartPosition();
   while (NULL != pos) {
-    const WCHAR* pName;
-    CQimbaStyle* pStyle;
+    const WCHAR* pName = NULL;
+    CQimbaStyle* pStyle = NULL;
     pData->m_StyleCache.GetNextAssoc(pos, pName, pStyle);
     delete pStyle;
   }
