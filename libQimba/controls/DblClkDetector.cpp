@@ -16,12 +16,16 @@ CDblClkDetector::CDblClkDetector(CQimbaLayer* pOwner)
 
 CDblClkDetector::~CDblClkDetector() { m_pOwner = NULL; }
 
+namespace {
+
 // The distance in 64 bits: the initial far-away point would overflow an int.
-static BOOL IsNear(int a, int b, int nMax) {
+BOOL IsNear(int a, int b, int nMax) {
   long long d = (long long)a - (long long)b;
   if (d < 0) d = -d;
   return d < nMax;
 }
+
+}  // namespace
 
 BOOL CDblClkDetector::OnLButtonDown(UINT nFlags, POINT pt) {
   DWORD dwNow = GetTickCount();

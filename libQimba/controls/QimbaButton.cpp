@@ -2,6 +2,7 @@
 #include "controls/QimbaButton.h"
 
 #include "QimbaXmlElem.h"
+#include "controls/ControlStyleName.h"
 
 CQimbaButton::CQimbaButton() : m_bPressed(FALSE), m_nBtnState(BTN_STATE_NORMAL) {
   m_szStyle[0] = 0;
@@ -11,18 +12,11 @@ CQimbaButton::CQimbaButton() : m_bPressed(FALSE), m_nBtnState(BTN_STATE_NORMAL) 
 
 CQimbaButton::~CQimbaButton() {}
 
-// Longer names are cut to what the buffer holds.
-static void CopyStyleName(WCHAR* pDst, const WCHAR* pSrc) {
-  if (NULL == pSrc) return;
-  wcsncpy(pDst, pSrc, 63);
-  pDst[63] = 0;
-}
-
 BOOL CQimbaButton::SetProperties(CQimbaXmlElem* pCreateElem) {
   if (!CQimbaLayer::SetProperties(pCreateElem)) return FALSE;
-  CopyStyleName(m_szStyle, pCreateElem->GetAttr(TEXT("style")));
-  CopyStyleName(m_szDownStyle, pCreateElem->GetAttr(TEXT("down.style")));
-  CopyStyleName(m_szFocusStyle, pCreateElem->GetAttr(TEXT("focus.style")));
+  MvCopyStyleName(m_szStyle, pCreateElem->GetAttr(TEXT("style")));
+  MvCopyStyleName(m_szDownStyle, pCreateElem->GetAttr(TEXT("down.style")));
+  MvCopyStyleName(m_szFocusStyle, pCreateElem->GetAttr(TEXT("focus.style")));
   return TRUE;
 }
 

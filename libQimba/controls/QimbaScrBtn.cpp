@@ -2,7 +2,8 @@
 
 #include "QimbaXmlElem.h"
 #include "controls/QimbaScroll.h"
-#include "controls/ScrollStyleName.h"
+#include "controls/ControlStyleName.h"
+#include "controls/ScrollParent.h"
 #include "inner/MVDebug.h"
 
 namespace {
@@ -39,8 +40,8 @@ BOOL CQimbaScrBtn::SetProperties(CQimbaXmlElem* pCreateElem) {
   const WCHAR* pStep = pCreateElem->GetAttr(TEXT("step"));
   if (NULL != pStep && 0 == _wcsicmp(pStep, TEXT("line"))) pData->m_nStep = SCROLL_STEP_LINE;
   if (NULL != pStep && 0 == _wcsicmp(pStep, TEXT("page"))) pData->m_nStep = SCROLL_STEP_PAGE;
-  MvCopyScrollStyleName(pData->m_szStyle, pCreateElem->GetAttr(TEXT("style")));
-  MvCopyScrollStyleName(pData->m_szDownStyle, pCreateElem->GetAttr(TEXT("down.style")));
+  MvCopyStyleName(pData->m_szStyle, pCreateElem->GetAttr(TEXT("style")));
+  MvCopyStyleName(pData->m_szDownStyle, pCreateElem->GetAttr(TEXT("down.style")));
   if (IsEqualName(TEXT("left")))
     pData->m_nKind = SCROLL_BTN_LEFT;
   else if (IsEqualName(TEXT("right")))

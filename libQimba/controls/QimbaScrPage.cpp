@@ -3,7 +3,7 @@
 #include "QimbaXmlElem.h"
 #include "controls/QimbaScrThumb.h"
 #include "controls/QimbaScroll.h"
-#include "controls/ScrollStyleName.h"
+#include "controls/ScrollParent.h"
 #include "inner/MVDebug.h"
 
 struct CQimbaScrPageData {

@@ -6,7 +6,8 @@
 #include "QimbaStyle.h"
 #include "QimbaXmlElem.h"
 #include "controls/QimbaScroll.h"
-#include "controls/ScrollStyleName.h"
+#include "controls/ControlStyleName.h"
+#include "controls/ScrollParent.h"
 #include "inner/MVDebug.h"
 
 struct CQimbaScrThumbData {
@@ -49,8 +50,8 @@ BOOL CQimbaScrThumb::SetProperties(CQimbaXmlElem* pCreateElem) {
     pData->m_bMoveX = FALSE;
     pData->m_bMoveY = TRUE;
   }
-  MvCopyScrollStyleName(pData->m_szStyle, pCreateElem->GetAttr(TEXT("style")));
-  MvCopyScrollStyleName(pData->m_szDragStyle, pCreateElem->GetAttr(TEXT("drag.style")));
+  MvCopyStyleName(pData->m_szStyle, pCreateElem->GetAttr(TEXT("style")));
+  MvCopyStyleName(pData->m_szDragStyle, pCreateElem->GetAttr(TEXT("drag.style")));
   const WCHAR* pReadOnly = pCreateElem->GetAttr(TEXT("readonly"));
   if (NULL != pReadOnly && 0 == _wcsicmp(pReadOnly, TEXT("true"))) {
     pData->m_bReadOnly = TRUE;
@@ -157,11 +158,15 @@ void CQimbaScrThumb::JumpTo(POINT pt) {
   MoveTo(pt.x, pt.y, pData->m_bMoveX, pData->m_bMoveY);
 }
 
-static int ClampTo(int n, int nMin, int nMax) {
+namespace {
+
+int ClampTo(int n, int nMin, int nMax) {
   if (n <= nMin) n = nMin;
   if (n >= nMax) n = nMax;
   return n;
 }
+
+}  // namespace
 
 void CQimbaScrThumb::MoveTo(int x, int y, BOOL bMoveX, BOOL bMoveY) {
   CQimbaScrThumbData* pData = GetThumbData();

@@ -33,7 +33,11 @@ struct CMvConfDoc::ParseState {
   int nPairs;
 };
 
-static inline BOOL IsConfBlank(WCHAR c) { return ' ' == c || '\r' == c || '\t' == c; }
+namespace {
+
+BOOL IsConfBlank(WCHAR c) { return ' ' == c || '\r' == c || '\t' == c; }
+
+}  // namespace
 
 CMvConfDoc::CMvConfDoc() : m_pData(new CMvConfDocData) {}
 

@@ -1,6 +1,10 @@
 #include "inner/MVStyleOwner.h"
 
-static const MvStyleOwnerOps* s_pStyleOwnerOps = NULL;
+namespace {
+
+const MvStyleOwnerOps* s_pStyleOwnerOps = NULL;
+
+}  // namespace
 
 void MvSetStyleOwnerOps(const MvStyleOwnerOps* pOps) { s_pStyleOwnerOps = pOps; }
 
