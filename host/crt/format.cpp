@@ -300,135 +300,170 @@ bool is_wide_arg(const conversion_spec& conv, bool bSmallLetter) {
   return bSmallLetter == (sizeof(C) == 2);
 }
 
+// The arguments, handed on between the pieces below: a va_list parameter
+// cannot portably be passed on by reference, a struct holding one can.
+struct format_args {
+  va_list list;
+};
+
+// Flags: any of - + blank # 0, in any order.
+template <typename C>
+const C* read_flags(const C* p, conversion_spec& rConv) {
+  for (;; ++p) {
+    if (*p == C('-')) rConv.bLeft = true;
+    else if (*p == C('+')) rConv.bPlus = true;
+    else if (*p == C(' ')) rConv.bBlank = true;
+    else if (*p == C('#')) rConv.bAlternate = true;
+    else if (*p == C('0')) rConv.bZero = true;
+    else return p;
+  }
+}
+
+// Width and precision, digits or * from the arguments; a negative * width
+// means left alignment, a negative * precision none.
+template <typename C>
+const C* read_width_and_precision(const C* p, conversion_spec& rConv, format_args& rArgs) {
+  if (*p == C('*')) {
+    ++p;
+    int nWidth = va_arg(rArgs.list, int);
+    if (nWidth < 0) {
+      rConv.bLeft = true;
+      rConv.nWidth = nWidth == INT_MIN ? static_cast<size_t>(INT_MAX) : static_cast<size_t>(-nWidth);
+    } else {
+      rConv.nWidth = static_cast<size_t>(nWidth);
+    }
+  } else {
+    rConv.nWidth = read_number(p);
+  }
+  if (*p == C('.')) {
+    ++p;
+    if (*p == C('*')) {
+      ++p;
+      int nPrecision = va_arg(rArgs.list, int);
+      rConv.nPrecision = nPrecision < 0 ? -1 : nPrecision;
+    } else {
+      rConv.nPrecision = static_cast<int>(read_number(p));
+    }
+  }
+  return p;
+}
+
+// The size prefix of the argument: I64, ll, I32, hh, h, l, w, I, z, j, t, L.
+template <typename C>
+const C* read_size(const C* p, conversion_spec& rConv) {
+  if (starts_with(p, "I64") || starts_with(p, "ll")) {
+    rConv.size = arg_size::wide_int;
+    return p + ((*p == C('I')) ? 3 : 2);
+  }
+  if (starts_with(p, "I32")) return p + 3;
+  if (starts_with(p, "hh")) {
+    rConv.size = arg_size::char_size;
+    return p + 2;
+  }
+  if (*p == C('h')) {
+    rConv.size = arg_size::short_size;
+    return p + 1;
+  }
+  if (*p == C('l') || *p == C('w')) {
+    rConv.size = arg_size::long_size;
+    return p + 1;
+  }
+  if (*p == C('I') || *p == C('z') || *p == C('j') || *p == C('t')) {
+    rConv.size = arg_size::wide_int;
+    return p + 1;
+  }
+  if (*p == C('L')) return p + 1;
+  return p;
+}
+
+// Takes the conversion's argument and writes it.
+template <typename C>
+void put_conversion(output_sink<C>& rSink, const conversion_spec& conv, C cConversion, format_args& rArgs) {
+  switch (cConversion) {
+    case C('d'):
+    case C('i'): {
+      int64_t n;
+      if (conv.size == arg_size::wide_int) n = va_arg(rArgs.list, long long);
+      else if (conv.size == arg_size::short_size) n = static_cast<short>(va_arg(rArgs.list, int));
+      else if (conv.size == arg_size::char_size) n = static_cast<signed char>(va_arg(rArgs.list, int));
+      else n = va_arg(rArgs.list, int);
+      uint64_t nMagnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+      put_integer(rSink, conv, 'd', nMagnitude, n < 0);
+      break;
+    }
+    case C('u'):
+    case C('x'):
+    case C('X'):
+    case C('o'): {
+      uint64_t n;
+      if (conv.size == arg_size::wide_int) n = va_arg(rArgs.list, unsigned long long);
+      else if (conv.size == arg_size::short_size) n = static_cast<unsigned short>(va_arg(rArgs.list, unsigned));
+      else if (conv.size == arg_size::char_size) n = static_cast<unsigned char>(va_arg(rArgs.list, unsigned));
+      else n = va_arg(rArgs.list, unsigned);
+      put_integer(rSink, conv, static_cast<char>(cConversion), n, false);
+      break;
+    }
+    case C('c'):
+    case C('C'): {
+      int nArg = va_arg(rArgs.list, int);
+      if (is_wide_arg<C>(conv, cConversion == C('c'))) {
+        char16_t c = static_cast<char16_t>(nArg);
+        if (sizeof(C) == 2) put_unit(rSink, conv, static_cast<C>(c));
+        else put_char(rSink, conv, c);
+      } else {
+        if (sizeof(C) == 1) put_unit(rSink, conv, static_cast<C>(nArg));
+        else put_char(rSink, conv, narrow_char(nArg));
+      }
+      break;
+    }
+    case C('s'):
+    case C('S'):
+      if (is_wide_arg<C>(conv, cConversion == C('s'))) put_text(rSink, conv, va_arg(rArgs.list, const char16_t*));
+      else put_text(rSink, conv, va_arg(rArgs.list, const char*));
+      break;
+    case C('p'):
+      put_pointer(rSink, conv, va_arg(rArgs.list, const void*));
+      break;
+    case C('e'):
+    case C('E'):
+    case C('f'):
+    case C('F'):
+    case C('g'):
+    case C('G'):
+    case C('a'):
+    case C('A'):
+      put_float(rSink, conv, static_cast<char>(cConversion), va_arg(rArgs.list, double));
+      break;
+    case C('n'):
+      // Writing through an argument is refused, as in the Windows run-time.
+      (void)va_arg(rArgs.list, void*);
+      break;
+    default:
+      // "%%" and any unknown conversion print the character itself.
+      rSink.put(cConversion);
+      break;
+  }
+}
+
 template <typename C>
 size_t format_into(output_sink<C>& rSink, const C* pFormat, va_list args) {
+  format_args rest;
+  va_copy(rest.list, args);
   for (const C* p = pFormat; *p != 0;) {
     if (*p != C('%')) {
       rSink.put(*p++);
       continue;
     }
-    ++p;
     conversion_spec conv;
-    for (;; ++p) {
-      if (*p == C('-')) conv.bLeft = true;
-      else if (*p == C('+')) conv.bPlus = true;
-      else if (*p == C(' ')) conv.bBlank = true;
-      else if (*p == C('#')) conv.bAlternate = true;
-      else if (*p == C('0')) conv.bZero = true;
-      else break;
-    }
-    if (*p == C('*')) {
-      ++p;
-      int nWidth = va_arg(args, int);
-      if (nWidth < 0) {
-        conv.bLeft = true;
-        conv.nWidth = nWidth == INT_MIN ? static_cast<size_t>(INT_MAX) : static_cast<size_t>(-nWidth);
-      } else {
-        conv.nWidth = static_cast<size_t>(nWidth);
-      }
-    } else {
-      conv.nWidth = read_number(p);
-    }
-    if (*p == C('.')) {
-      ++p;
-      if (*p == C('*')) {
-        ++p;
-        int nPrecision = va_arg(args, int);
-        conv.nPrecision = nPrecision < 0 ? -1 : nPrecision;
-      } else {
-        conv.nPrecision = static_cast<int>(read_number(p));
-      }
-    }
-
-    if (starts_with(p, "I64") || starts_with(p, "ll")) {
-      conv.size = arg_size::wide_int;
-      p += (*p == C('I')) ? 3 : 2;
-    } else if (starts_with(p, "I32")) {
-      p += 3;
-    } else if (starts_with(p, "hh")) {
-      conv.size = arg_size::char_size;
-      p += 2;
-    } else if (*p == C('h')) {
-      conv.size = arg_size::short_size;
-      ++p;
-    } else if (*p == C('l') || *p == C('w')) {
-      conv.size = arg_size::long_size;
-      ++p;
-    } else if (*p == C('I') || *p == C('z') || *p == C('j') || *p == C('t')) {
-      conv.size = arg_size::wide_int;
-      ++p;
-    } else if (*p == C('L')) {
-      ++p;
-    }
-
-    C cConversion = *p;
+    p = read_flags(p + 1, conv);
+    p = read_width_and_precision(p, conv, rest);
+    p = read_size(p, conv);
+    const C cConversion = *p;
     if (cConversion == 0) break;
     ++p;
-    switch (cConversion) {
-      case C('d'):
-      case C('i'): {
-        int64_t n;
-        if (conv.size == arg_size::wide_int) n = va_arg(args, long long);
-        else if (conv.size == arg_size::short_size) n = static_cast<short>(va_arg(args, int));
-        else if (conv.size == arg_size::char_size) n = static_cast<signed char>(va_arg(args, int));
-        else n = va_arg(args, int);
-        uint64_t nMagnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-        put_integer(rSink, conv, 'd', nMagnitude, n < 0);
-        break;
-      }
-      case C('u'):
-      case C('x'):
-      case C('X'):
-      case C('o'): {
-        uint64_t n;
-        if (conv.size == arg_size::wide_int) n = va_arg(args, unsigned long long);
-        else if (conv.size == arg_size::short_size) n = static_cast<unsigned short>(va_arg(args, unsigned));
-        else if (conv.size == arg_size::char_size) n = static_cast<unsigned char>(va_arg(args, unsigned));
-        else n = va_arg(args, unsigned);
-        put_integer(rSink, conv, static_cast<char>(cConversion), n, false);
-        break;
-      }
-      case C('c'):
-      case C('C'): {
-        int nArg = va_arg(args, int);
-        if (is_wide_arg<C>(conv, cConversion == C('c'))) {
-          char16_t c = static_cast<char16_t>(nArg);
-          if (sizeof(C) == 2) put_unit(rSink, conv, static_cast<C>(c));
-          else put_char(rSink, conv, c);
-        } else {
-          if (sizeof(C) == 1) put_unit(rSink, conv, static_cast<C>(nArg));
-          else put_char(rSink, conv, narrow_char(nArg));
-        }
-        break;
-      }
-      case C('s'):
-      case C('S'):
-        if (is_wide_arg<C>(conv, cConversion == C('s'))) put_text(rSink, conv, va_arg(args, const char16_t*));
-        else put_text(rSink, conv, va_arg(args, const char*));
-        break;
-      case C('p'):
-        put_pointer(rSink, conv, va_arg(args, const void*));
-        break;
-      case C('e'):
-      case C('E'):
-      case C('f'):
-      case C('F'):
-      case C('g'):
-      case C('G'):
-      case C('a'):
-      case C('A'):
-        put_float(rSink, conv, static_cast<char>(cConversion), va_arg(args, double));
-        break;
-      case C('n'):
-        // Writing through an argument is refused, as in the Windows run-time.
-        (void)va_arg(args, void*);
-        break;
-      default:
-        // "%%" and any unknown conversion print the character itself.
-        rSink.put(cConversion);
-        break;
-    }
+    put_conversion(rSink, conv, cConversion, rest);
   }
+  va_end(rest.list);
   return rSink.length();
 }
 
