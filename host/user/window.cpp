@@ -177,55 +177,47 @@ void destroy_window(wm_lock& rLock, HWND hWnd, bool bNotify) {
 
 using namespace qhost;
 
-HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle,
-                     int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                     HINSTANCE hInstance, LPVOID lpParam) {
-  window_manager& m = wm();
-  wm_lock lock(m.lock);
-  std::shared_ptr<window_class> pClass = find_class(lpClassName);
-  if (!pClass) {
-    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-    return NULL;
-  }
-  window* pParent = nullptr;
+namespace {
+
+// The parent of a child window, null for a top-level one; false (with the
+// error set) when the parent or owner handle is not usable.
+bool find_creation_parent(DWORD dwStyle, HWND hWndParent, window*& rpParent) {
+  rpParent = nullptr;
   if (dwStyle & WS_CHILD) {
     if (hWndParent == NULL) {
       SetLastError(ERROR_TLW_WITH_WSCHILD);
-      return NULL;
+      return false;
     }
-    pParent = check_window(hWndParent);
-    if (pParent == nullptr) return NULL;
+    rpParent = check_window(hWndParent);
+    if (rpParent == nullptr) return false;
   } else if (hWndParent != NULL && check_window(hWndParent) == nullptr) {
-    return NULL;
+    return false;
   }
-  if (pParent != nullptr && pParent->bDestroying) {
+  if (rpParent != nullptr && rpParent->bDestroying) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return NULL;
+    return false;
   }
-  if (X == CW_USEDEFAULT) X = Y = 0;
-  // A default size is the screen's for top-level windows, nothing for children.
-  if (nWidth == CW_USEDEFAULT) {
-    nWidth = pParent != nullptr ? 0 : GetSystemMetrics(SM_CXSCREEN);
-    nHeight = pParent != nullptr ? 0 : GetSystemMetrics(SM_CYSCREEN);
-  }
-  if (nWidth < 0) nWidth = 0;
-  if (nHeight < 0) nHeight = 0;
+  return true;
+}
 
+// Makes the window's record, gives it a handle and links it into its
+// parent's children or the z-order of top-level windows.
+HWND insert_new_window(const std::shared_ptr<window_class>& pClass, window* pParent, const CREATESTRUCTW& cs) {
   auto pNew = std::make_unique<window>();
   pNew->pClass = pClass;
   pNew->pQueue = &my_queue();
   pNew->pfnProc = pClass->wc.lpfnWndProc;
   // Shown once created, as Win32 does with WS_VISIBLE.
-  pNew->dwStyle = dwStyle & ~WS_VISIBLE;
-  pNew->dwExStyle = dwExStyle;
-  pNew->hInstance = hInstance;
+  pNew->dwStyle = (DWORD)cs.style & ~WS_VISIBLE;
+  pNew->dwExStyle = cs.dwExStyle;
+  pNew->hInstance = cs.hInstance;
   if (pParent != nullptr) {
-    pNew->hParent = hWndParent;
-    pNew->nId = (LONG_PTR)hMenu;
-  } else if (hWndParent != NULL) {
-    pNew->hOwner = top_level_of(hWndParent);
+    pNew->hParent = cs.hwndParent;
+    pNew->nId = (LONG_PTR)cs.hMenu;
+  } else if (cs.hwndParent != NULL) {
+    pNew->hOwner = top_level_of(cs.hwndParent);
   }
-  pNew->rcWindow = {X, Y, (LONG)((int64_t)X + nWidth), (LONG)((int64_t)Y + nHeight)};
+  pNew->rcWindow = {cs.x, cs.y, (LONG)((int64_t)cs.x + cs.cx), (LONG)((int64_t)cs.y + cs.cy)};
   pNew->extra.assign((size_t)pClass->wc.cbWndExtra, 0);
   window* p = pNew.get();
   const HWND hWnd = new_handle(std::move(pNew));
@@ -239,8 +231,55 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
   if (pParent != nullptr)
     pParent->children.push_back(hWnd);
   else
-    place_in_z_order(p, (dwExStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
+    place_in_z_order(p, (cs.dwExStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
   layout_changed();
+  return hWnd;
+}
+
+// WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE, then the showing that
+// WS_VISIBLE asks for. The window procedure may destroy the window at any
+// step; the handle is null then.
+HWND send_creation_messages(wm_lock& lock, HWND hWnd, CREATESTRUCTW& cs) {
+  if (!send_unlocked(lock, hWnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
+    destroy_window(lock, hWnd, false);
+    return NULL;
+  }
+  if (find_window(hWnd) == nullptr) return NULL;
+  if (send_unlocked(lock, hWnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
+    if (find_window(hWnd) != nullptr) destroy_window(lock, hWnd, true);
+    return NULL;
+  }
+  if (find_window(hWnd) == nullptr) return NULL;
+  send_unlocked(lock, hWnd, WM_SIZE, 0, MAKELPARAM(cs.cx, cs.cy));
+  send_unlocked(lock, hWnd, WM_MOVE, 0, MAKELPARAM(cs.x, cs.y));
+  if (((DWORD)cs.style & WS_VISIBLE) && find_window(hWnd) != nullptr)
+    show_window(lock, hWnd, (cs.dwExStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  return find_window(hWnd) != nullptr ? hWnd : NULL;
+}
+
+}  // namespace
+
+HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle,
+                     int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                     HINSTANCE hInstance, LPVOID lpParam) {
+  window_manager& m = wm();
+  wm_lock lock(m.lock);
+  std::shared_ptr<window_class> pClass = find_class(lpClassName);
+  if (!pClass) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return NULL;
+  }
+  window* pParent = nullptr;
+  if (!find_creation_parent(dwStyle, hWndParent, pParent)) return NULL;
+
+  if (X == CW_USEDEFAULT) X = Y = 0;
+  // A default size is the screen's for top-level windows, nothing for children.
+  if (nWidth == CW_USEDEFAULT) {
+    nWidth = pParent != nullptr ? 0 : GetSystemMetrics(SM_CXSCREEN);
+    nHeight = pParent != nullptr ? 0 : GetSystemMetrics(SM_CYSCREEN);
+  }
+  if (nWidth < 0) nWidth = 0;
+  if (nHeight < 0) nHeight = 0;
 
   CREATESTRUCTW cs = {};
   cs.lpCreateParams = lpParam;
@@ -255,21 +294,9 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
   cs.lpszName = lpWindowName;
   cs.lpszClass = lpClassName;
   cs.dwExStyle = dwExStyle;
-  if (!send_unlocked(lock, hWnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
-    destroy_window(lock, hWnd, false);
-    return NULL;
-  }
-  if (find_window(hWnd) == nullptr) return NULL;
-  if (send_unlocked(lock, hWnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
-    if (find_window(hWnd) != nullptr) destroy_window(lock, hWnd, true);
-    return NULL;
-  }
-  if (find_window(hWnd) == nullptr) return NULL;
-  send_unlocked(lock, hWnd, WM_SIZE, 0, MAKELPARAM(nWidth, nHeight));
-  send_unlocked(lock, hWnd, WM_MOVE, 0, MAKELPARAM(X, Y));
-  if ((dwStyle & WS_VISIBLE) && find_window(hWnd) != nullptr)
-    show_window(lock, hWnd, (dwExStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-  return find_window(hWnd) != nullptr ? hWnd : NULL;
+  const HWND hWnd = insert_new_window(pClass, pParent, cs);
+  if (hWnd == NULL) return NULL;
+  return send_creation_messages(lock, hWnd, cs);
 }
 
 BOOL DestroyWindow(HWND hWnd) {
