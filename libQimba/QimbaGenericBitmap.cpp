@@ -3,6 +3,7 @@
 #include "inner/MVBmpOps.h"
 #include "inner/MVConvenientDC.h"
 #include "inner/MVDebug.h"
+#include "inner/MVDibStride.h"
 #include "inner/MVGeometry.h"
 #include "inner/MVLog.h"
 #include "inner/MVRect.h"
@@ -57,13 +58,13 @@ int CQimbaGenericBitmap::GetBitsPixel() const {
 int CQimbaGenericBitmap::GetRowLength() const {
   if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetRowLength, IsLoaded() return FALSE", kName);
   const BITMAP& bm = GetData()->bmInfo;
-  return ((bm.bmBitsPixel * bm.bmWidth + 31) >> 5) << 2;
+  return (int)MvDibRowBytes(bm.bmWidth, bm.bmBitsPixel);
 }
 
 int CQimbaGenericBitmap::GetTotalSize() const {
   if (!IsLoaded()) MvWriteLogA(MV_LOG_ERROR, "%s::GetTotalSize, IsLoaded() return FALSE", kName);
   const BITMAP& bm = GetData()->bmInfo;
-  return (((bm.bmBitsPixel * bm.bmWidth + 31) >> 5) << 2) * bm.bmHeight;
+  return (int)MvDibRowBytes(bm.bmWidth, bm.bmBitsPixel) * bm.bmHeight;
 }
 
 BOOL CQimbaGenericBitmap::GetTransColor(COLORREF* pcrTrans) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "../gdi/dib_stride.h"
 #include "qhost/display.h"
 
 namespace qhost {
@@ -17,9 +18,8 @@ std::shared_ptr<display> open_virtual_display(const std::string& strPath, bool b
 std::shared_ptr<display> open_fbdev_display(const std::string& strPath, std::string& rError);
 std::shared_ptr<display> open_x11_display(const std::string& strName, std::string& rError);
 
-// Stride of a framebuffer row: width times bytes per pixel, rounded up to 4.
-inline ptrdiff_t display_stride(int nWidth, int nBitsPixel) {
-  return (((ptrdiff_t)nWidth * nBitsPixel / 8) + 3) & ~(ptrdiff_t)3;
-}
+// Stride of a framebuffer row: a DIB row, width times bytes per pixel rounded
+// up to 4.
+inline ptrdiff_t display_stride(int nWidth, int nBitsPixel) { return (ptrdiff_t)dib_row_bytes(nWidth, nBitsPixel); }
 
 }  // namespace qhost

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dib_stride.h"
 #include "pixel_format.h"
 
 namespace qhost {
@@ -46,10 +47,5 @@ struct surface {
     }
   }
 };
-
-// Smallest stride of a row of the given width, rounded to 32 bits as DIBs are.
-inline int32_t dib_stride(int32_t nWidth, int nBitsPixel) {
-  return (int32_t)((((int64_t)nWidth * nBitsPixel + 31) >> 5) * 4);
-}
 
 }  // namespace qhost

@@ -3,6 +3,7 @@
 #include "inner/MVBmpData.h"
 
 #include "inner/MVDebug.h"
+#include "inner/MVDibStride.h"
 #include "inner/MVGVar.h"
 #include "inner/MVLog.h"
 
@@ -19,13 +20,13 @@ DWORD MvGetBitmapDataLen(int nWidth, int nHeight, int nBitCount) {
   if (!MV_CHECK(nWidth > 0)) return 0;
   if (!MV_CHECK(nHeight > 0)) return 0;
   if (!MV_CHECK(nBitCount > 0)) return 0;
-  return (DWORD)((((DWORD)nWidth * (DWORD)nBitCount + 31) >> 5) * 4) * (DWORD)nHeight;
+  return (DWORD)MvDibRowBytes(nWidth, nBitCount) * (DWORD)nHeight;
 }
 
 DWORD GetDibDataLen(int nWidth, int nHeight, int nBitsPixel) {
   MV_ASSERT(nWidth > 0 && nHeight > 0 && nBitsPixel > 0);
   if (nWidth <= 0 || nHeight <= 0 || nBitsPixel <= 0) return 0;
-  return (((DWORD)nWidth * (DWORD)nBitsPixel + 31) >> 5) * 4 * (DWORD)nHeight;
+  return (DWORD)MvDibRowBytes(nWidth, nBitsPixel) * (DWORD)nHeight;
 }
 
 DWORD GetAlphaDataLen(int nWidth, int nHeight) {

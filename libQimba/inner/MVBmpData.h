@@ -31,7 +31,7 @@ namespace qimba {
 MvBmpData* GetBmpDataNil();
 }  // namespace qimba
 
-// Row length in bytes: ((width * bits + 31) >> 5) * 4; lengths are rows * height.
+// Lengths of pixel data: rows of MvDibRowBytes times the height.
 DWORD MvGetBitmapDataLen(int nWidth, int nHeight, int nBitCount);
 DWORD GetDibDataLen(int nWidth, int nHeight, int nBitsPixel);
 DWORD GetAlphaDataLen(int nWidth, int nHeight);

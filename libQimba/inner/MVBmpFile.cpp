@@ -4,6 +4,7 @@
 
 #include "inner/MVBmpData.h"
 #include "inner/MVDebug.h"
+#include "inner/MVDibStride.h"
 #include "inner/MVLog.h"
 
 namespace {
@@ -127,7 +128,7 @@ BOOL GetBitmapInfoFromBuffer(LPBYTE lpBuffer, DWORD nBuffLen, BITMAPINFO* pBmpIn
   const BITMAPINFOHEADER& h = pBmpInfo->bmiHeader;
   if (bValid) bValid = h.biWidth > 0 && h.biHeight > 0 && h.biBitCount > 0;
   if (bValid) {
-    const ULONGLONG nRow = ((((ULONGLONG)h.biWidth * (ULONGLONG)h.biBitCount) + 31) >> 5) * 4;
+    const ULONGLONG nRow = MvDibRowBytes(h.biWidth, h.biBitCount);
     const ULONGLONG nData = nRow * (ULONGLONG)h.biHeight;
     bValid = nData <= 0x7FFFFFFFull && nData <= (ULONGLONG)(nBuffLen - dwOffBits);
   }

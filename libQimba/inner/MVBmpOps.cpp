@@ -1,5 +1,6 @@
 #include "inner/MVBmpOps.h"
 
+#include "inner/MVDibStride.h"
 #include "inner/MVPixelOps.h"
 
 namespace qimba {
@@ -12,7 +13,7 @@ int BytesPixel(const MvBmpData* p) { return Bits(p) / 8; }
 // Row length in pixels: rows are padded to 32 bits, which for 16 bits is an
 // even number of pixels, the length of the alpha array's rows too.
 int StridePixels(const MvBmpData* p) {
-  return (int)((((DWORD)Width(p) * (DWORD)Bits(p) + 31) >> 5) * 4) / BytesPixel(p);
+  return (int)(MvDibRowBytes(Width(p), Bits(p)) / BytesPixel(p));
 }
 size_t TotalPixels(const MvBmpData* p) { return (size_t)StridePixels(p) * (size_t)Height(p); }
 

@@ -3,6 +3,7 @@
 #include "inner/TestFillRect.h"
 
 #include "inner/MVDebug.h"
+#include "inner/MVDibStride.h"
 
 CTestFillRect::CTestFillRect()
     : m_nWidth(0), m_nHeight(0), m_nRowLen(0), m_nMaskSize(0), m_lpMem(NULL), m_lpDstMem(NULL) {}
@@ -17,7 +18,7 @@ void CTestFillRect::CreateMask(int nWidth, int nHeight) {
   if (nWidth <= 0 || nHeight <= 0 || m_lpMem != NULL || m_lpDstMem != NULL) return;
   m_nWidth = nWidth;
   m_nHeight = nHeight;
-  m_nRowLen = (nWidth + 3) & ~3;
+  m_nRowLen = (int)MvDibRowBytes(nWidth, 8);
   m_nMaskSize = m_nRowLen * nHeight;
   m_lpMem = new (std::nothrow) BYTE[m_nMaskSize];
   m_lpDstMem = new (std::nothrow) BYTE[m_nRowLen];
