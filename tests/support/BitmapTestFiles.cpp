@@ -11,37 +11,17 @@
 #include <iterator>
 
 #include "qhost/hostctl.h"
+#include "support/HostFiles.h"
 
 namespace qtest {
 
-BitmapTempDir::BitmapTempDir() {
-  char szTemplate[] = "/tmp/qimba-bmp-XXXXXX";
-  const char* pDir = mkdtemp(szTemplate);
-  m_strDir = pDir ? pDir : "/tmp";
-}
-
-BitmapTempDir::~BitmapTempDir() {
-  if (m_strDir != "/tmp") {
-    std::string strCommand = "rm -rf '" + m_strDir + "'";
-    if (system(strCommand.c_str()) != 0) fprintf(stderr, "could not remove %s\n", m_strDir.c_str());
-  }
-}
-
-std::string BitmapTempDir::Path(const char* pName) const { return m_strDir + "/" + pName; }
-
-std::u16string BitmapTempDir::WidePath(const char* pName) const {
-  return qhost::utf8_to_utf16(Path(pName).c_str());
-}
-
 std::vector<BYTE> ReadAllBytes(const std::string& strPath) {
-  std::ifstream in(strPath, std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string strBytes = ReadHostFile(strPath);
+  return std::vector<BYTE>(strBytes.begin(), strBytes.end());
 }
 
 bool WriteAllBytes(const std::string& strPath, const std::vector<BYTE>& data) {
-  std::ofstream out(strPath, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data.data()), (std::streamsize)data.size());
-  return (bool)out;
+  return WriteHostFile(strPath, std::string(data.begin(), data.end()));
 }
 
 namespace {

@@ -9,21 +9,6 @@
 
 namespace qtest {
 
-class BitmapTempDir {
- public:
-  BitmapTempDir();
-  ~BitmapTempDir();
-  BitmapTempDir(const BitmapTempDir&) = delete;
-  BitmapTempDir& operator=(const BitmapTempDir&) = delete;
-
-  // Linux path and Windows-form UTF-16 path of a file in the directory.
-  std::string Path(const char* pName) const;
-  std::u16string WidePath(const char* pName) const;
-
- private:
-  std::string m_strDir;
-};
-
 std::vector<BYTE> ReadAllBytes(const std::string& strPath);
 bool WriteAllBytes(const std::string& strPath, const std::vector<BYTE>& data);
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "inner/MVLog.h"
 #include "qhost/hostctl.h"
 
@@ -24,16 +26,37 @@ LogCapture::~LogCapture() { MvCloseLogFile(); }
 
 std::string LogCapture::Bytes() const { return ReadHostFile(m_strFilePath); }
 
-std::vector<std::string> LogCapture::Lines() const {
-  std::string strBytes = Bytes();
-  std::vector<std::string> lines;
-  if (strBytes.size() < 2) return lines;
+namespace {
+
+// The log's UTF-16 units from byte nFrom on (at least past the byte-order
+// mark), in UTF-8.
+std::string DecodeLog(const std::string& strBytes, size_t nFrom) {
   std::u16string strText;
-  for (size_t i = 2; i + 1 < strBytes.size(); i += 2) {
+  for (size_t i = std::max<size_t>(2, nFrom); i + 1 < strBytes.size(); i += 2) {
     strText.push_back(static_cast<char16_t>(static_cast<unsigned char>(strBytes[i]) |
                                             static_cast<unsigned char>(strBytes[i + 1]) << 8));
   }
-  std::string strUtf8 = qhost::utf16_to_utf8(strText.c_str(), strText.size());
+  return qhost::utf16_to_utf8(strText.c_str(), strText.size());
+}
+
+}  // namespace
+
+std::string LogCapture::Text() const { return DecodeLog(Bytes(), m_nTextOffset); }
+
+int LogCapture::Count(const std::string& strText) const {
+  const std::string strAll = Text();
+  int n = 0;
+  for (size_t nPos = strAll.find(strText); nPos != std::string::npos; nPos = strAll.find(strText, nPos + 1)) ++n;
+  return n;
+}
+
+void LogCapture::Clear() { m_nTextOffset = Bytes().size(); }
+
+std::vector<std::string> LogCapture::Lines() const {
+  std::vector<std::string> lines;
+  const std::string strBytes = Bytes();
+  if (strBytes.size() < 2) return lines;
+  const std::string strUtf8 = DecodeLog(strBytes, 0);
   size_t nStart = 0;
   for (;;) {
     size_t nEnd = strUtf8.find("\r\n", nStart);
@@ -61,11 +84,13 @@ std::vector<std::string> LogCapture::Messages() const {
   return messages;
 }
 
-bool LogCapture::Contains(const std::string& strText) const {
-  for (const std::string& strLine : Lines()) {
-    if (strLine.find(strText) != std::string::npos) return true;
-  }
-  return false;
+bool LogCapture::Contains(const std::string& strText) const { return Text().find(strText) != std::string::npos; }
+
+std::vector<std::string> LogCapture::NewMessages() {
+  std::vector<std::string> all = Messages();
+  std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
+  m_nSeen = all.size();
+  return fresh;
 }
 
 }  // namespace qtest

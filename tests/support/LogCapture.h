@@ -30,13 +30,25 @@ class LogCapture {
   std::vector<std::string> Lines() const;
   // The messages of the lines: what follows "info: ", "warning: " or "error: ".
   std::vector<std::string> Messages() const;
-  // TRUE when some line contains strText.
+  // The log's text in UTF-8, CR LF line ends kept, from the start of the
+  // capture or from the last Clear().
+  std::string Text() const;
+  // Whether, and how often, strText occurs in Text(); a text ending in "\r\n"
+  // matches the end of a line.
   bool Contains(const std::string& strText) const;
+  int Count(const std::string& strText) const;
+  // Text() starts after what the log holds now.
+  void Clear();
+  // The messages logged since the last call (since the capture began, at the
+  // first call).
+  std::vector<std::string> NewMessages();
 
  private:
   ScratchDir m_dir;
   std::string m_strFilePath;
   bool m_bOpen;
+  size_t m_nSeen = 0;
+  size_t m_nTextOffset = 0;
 };
 
 // The file name of the running executable ("test_inner_log").

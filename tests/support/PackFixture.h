@@ -1,5 +1,5 @@
-// Fixtures for tests of resource packs: temporary trees, running QimbaPack and
-// the independent reader, and rewriting a pack's head to damage it on purpose.
+// Fixtures for tests of resource packs: running QimbaPack, and rewriting a
+// pack's head to damage it on purpose.
 #pragma once
 
 #include <cstdint>
@@ -7,35 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/HostFiles.h"
+#include "support/Program.h"
+#include "support/ScratchDir.h"
+
 namespace qpacktest {
-
-// A fresh directory below the system's temp directory, removed on destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return m_path; }
-  std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
- private:
-  std::string m_path;
-};
-
-void WriteFile(const std::string& path, const std::string& content);  // creates parents
-bool ReadFile(const std::string& path, std::string& content);
-// Every regular file below dir, by relative path with '/' separators.
-std::vector<std::pair<std::string, std::string>> ListTree(const std::string& dir);
-
-struct RunResult {
-  int status = -1;  // exit status, or -1 when the program did not exit normally
-  std::string out;
-  std::string err;
-};
-// Runs argv (no shell), with extra environment entries ("NAME=value"; "NAME="
-// with nothing after it removes NAME).
-RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
 // The build and source trees are known to the test programs, not to this library.
 #if defined(QIMBA_BINARY_DIR) && defined(QIMBA_SOURCE_DIR)
@@ -49,10 +25,10 @@ inline std::string ReadPackScriptPath() {
 
 // QimbaPack create (without QIMBA_PACK_PASSWORD in its environment); an empty
 // password file name means no --password-file.
-RunResult CreatePackWith(const std::string& tool, const std::string& pack,
+qtest::ProgramResult CreatePackWith(const std::string& tool, const std::string& pack,
                          const std::string& dir, const std::string& passwordFile);
 #if defined(QIMBA_BINARY_DIR)
-inline RunResult CreatePack(const std::string& pack, const std::string& dir,
+inline qtest::ProgramResult CreatePack(const std::string& pack, const std::string& dir,
                             const std::string& passwordFile = "") {
   return CreatePackWith(QimbaPackPath(), pack, dir, passwordFile);
 }

@@ -1,32 +1,28 @@
-// Runs another program of the build as a child process and waits for it.
+// Runs another program as a child process and waits for it.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/HostFiles.h"
+
 namespace qtest {
 
 struct ProgramResult {
-  int nExitCode = -1;  // -1 when it did not exit normally
+  int nExitCode = -1;     // -1 when it did not exit normally
   std::string strOutput;  // standard output
   std::string strErrors;  // standard error
 };
 
-// Runs strPath with the arguments, the environment of this process plus (or
-// replaced by) the given variables, and strWorkDir as its working directory
-// (empty: this one's).
+// Runs argv (no shell; argv[0] is the program's path) in this process's
+// environment changed by env ("NAME=value" sets a variable, "NAME=" with
+// nothing after it removes one), in strWorkDir (empty: this one's).
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                         const std::string& strWorkDir = "");
+// The same with the program apart from its arguments, and variables to set.
 ProgramResult RunProgram(const std::string& strPath, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env = {},
                          const std::string& strWorkDir = "");
-
-// Copies a file, keeping its mode bits; FALSE on failure.
-bool CopyHostFile(const std::string& strFrom, const std::string& strTo);
-
-// Writes bytes into a file, replacing it; FALSE on failure.
-bool WriteHostFile(const std::string& strPath, const std::string& strBytes);
-
-// The text as UTF-16LE with the byte-order mark, as the framework's text files are.
-std::string Utf16FileBytes(const std::u16string& strText);
 
 }  // namespace qtest

@@ -24,12 +24,7 @@ void ResTree::Bytes(const std::string& strRelPath, const std::string& strBytes) 
 }
 
 void ResTree::Text(const std::string& strRelPath, const std::u16string& strText) const {
-  std::string strBytes = "\xFF\xFE";
-  for (char16_t c : strText) {
-    strBytes.push_back((char)(c & 0xFF));
-    strBytes.push_back((char)(c >> 8));
-  }
-  Bytes(strRelPath, strBytes);
+  Bytes(strRelPath, Utf16Bytes(strText));
 }
 
 void ResTree::Bmp565(const std::string& strRelPath, int nWidth, int nHeight, WORD wPixel, int nAlpha) const {
@@ -50,9 +45,5 @@ void ResTree::Bmp32(const std::string& strRelPath, int nWidth, int nHeight, DWOR
   std::vector<DWORD> pixels((size_t)nWidth * nHeight, dwPixel);
   Save32BmpFile(ToWinPath(Host(strRelPath)).c_str(), pixels.data(), nWidth, nHeight);
 }
-
-std::u16string U16(const std::string& strUtf8) { return qhost::utf8_to_utf16(strUtf8.c_str()); }
-
-std::string U8(const std::u16string& strText) { return qhost::utf16_to_utf8(strText.c_str(), strText.size()); }
 
 }  // namespace qtest

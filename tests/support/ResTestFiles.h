@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/HostFiles.h"
 #include "support/ScratchDir.h"
 
 namespace qtest {
@@ -32,8 +33,5 @@ class ResTree {
  private:
   std::string m_strRoot;
 };
-
-std::u16string U16(const std::string& strUtf8);
-std::string U8(const std::u16string& strText);
 
 }  // namespace qtest

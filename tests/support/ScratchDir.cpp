@@ -1,26 +1,41 @@
 #include "support/ScratchDir.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "qhost/hostctl.h"
 
 namespace qtest {
 
 ScratchDir::ScratchDir() {
-  std::string strTemplate = (std::filesystem::temp_directory_path() / "qimba_test_XXXXXX").string();
-  if (mkdtemp(strTemplate.data()) != nullptr) m_strHostPath = strTemplate;
+  // Lower-case names only: the framework lower-cases paths through packs,
+  // and tests compare the paths in its messages.
+  static std::atomic<unsigned> s_nNext{0};
+  const std::string strBase = (std::filesystem::temp_directory_path() / "qimba_test_").string();
+  for (int nTry = 0; nTry < 100 && m_strHostPath.empty(); ++nTry) {
+    char szName[64];
+    snprintf(szName, sizeof(szName), "%d_%u", (int)getpid(), s_nNext++);
+    const std::string strPath = strBase + szName;
+    if (mkdir(strPath.c_str(), 0700) == 0) m_strHostPath = strPath;
+  }
   m_strWinPath = ToWinPath(m_strHostPath);
 }
 
 ScratchDir::~ScratchDir() {
   if (m_strHostPath.empty()) return;
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::remove_all(m_strHostPath, ec);
+  // Folders a test made read-only or unlistable must be opened again first.
+  fs::permissions(m_strHostPath, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (fs::recursive_directory_iterator it(m_strHostPath, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(m_strHostPath, ec);
 }
 
 std::u16string ToWinPath(const std::string& strHostPath) {
@@ -31,15 +46,6 @@ std::u16string ToWinPath(const std::string& strHostPath) {
   return str;
 }
 
-std::string ReadHostFile(const std::string& strHostPath) {
-  std::ifstream in(strHostPath, std::ios::binary);
-  if (!in) return std::string();
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
-bool HostFileExists(const std::string& strHostPath) {
-  struct stat st;
-  return stat(strHostPath.c_str(), &st) == 0;
-}
 
 }  // namespace qtest

@@ -1,12 +1,18 @@
 // A fresh directory under the system's temp directory, removed with all its
-// content when the object goes. Tests run in parallel: each gets its own.
+// content when the object goes, even where a test took its write permission
+// away. Tests run in parallel: each gets its own.
 #pragma once
 
 #include <string>
 
 #include <windows.h>
 
+#include "support/HostFiles.h"
+
 namespace qtest {
+
+// Windows form of a Linux path: slashes become backslashes.
+std::u16string ToWinPath(const std::string& strHostPath);
 
 class ScratchDir {
  public:
@@ -22,16 +28,13 @@ class ScratchDir {
   // HostPath() + "/" + name, WinPath() + "\" + name.
   std::string Host(const std::string& strName) const { return m_strHostPath + "/" + strName; }
   std::u16string Win(const std::u16string& strName) const { return m_strWinPath + u"\\" + strName; }
+  // The same for a name given in UTF-8, slashes in it turned into backslashes.
+  std::u16string Win(const std::string& strName) const { return Win(ToWinPath(strName)); }
 
  private:
   std::string m_strHostPath;
   std::u16string m_strWinPath;
 };
 
-// Windows form of a Linux path: slashes become backslashes.
-std::u16string ToWinPath(const std::string& strHostPath);
-// The whole content of a file, empty when it cannot be read.
-std::string ReadHostFile(const std::string& strHostPath);
-bool HostFileExists(const std::string& strHostPath);
 
 }  // namespace qtest

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "FileTestUtil.h"
-#include "TempDir.h"
+#include "support/HostFiles.h"
+#include "support/ScratchDir.h"
 #include "qhost/hostctl.h"
 #include "support/BreakCatcher.h"
 
@@ -46,7 +46,7 @@ TEST(DebugBreakDeathTest, WithoutHandlerRaisesSigtrap) {
 // Runs fn with standard error sent to a file and returns what was written.
 template <typename Fn>
 std::string CaptureStderr(Fn fn) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   std::string path = dir.Host("stderr");
   int fdFile = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
   int fdSaved = dup(STDERR_FILENO);

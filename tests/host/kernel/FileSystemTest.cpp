@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <windows.h>
 
-#include "FileTestUtil.h"
-#include "TempDir.h"
+#include "support/HostFiles.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class FileSystem : public testing::Test {
   }
   std::u16string Win(const char* pName) { return m_dir.Win(pName); }
 
-  qtest::TempDir m_dir;
+  qtest::ScratchDir m_dir;
 };
 
 TEST_F(FileSystem, Attributes) {

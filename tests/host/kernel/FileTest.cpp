@@ -8,8 +8,9 @@
 #include <ctime>
 #include <string>
 
-#include "FileTestUtil.h"
-#include "TempDir.h"
+#include "support/HostFiles.h"
+#include "qhost/hostctl.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(File, CreationDispositions) {
       {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
   };
   for (const Case& c : kCases) {
-    qtest::TempDir dir;
+    qtest::ScratchDir dir;
     if (c.bExists) WriteHostFile(dir.Host("f.txt"), "old");
     SetLastError(12345);
     HANDLE h = Open(dir.Win("f.txt"), GENERIC_READ | GENERIC_WRITE, c.dwDisposition);
@@ -60,7 +61,7 @@ TEST(File, CreationDispositions) {
 }
 
 TEST(File, OpenErrors) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   mkdir(dir.Host("sub").c_str(), 0777);
   WriteHostFile(dir.Host("plain"), "x");
   struct Case {
@@ -94,7 +95,7 @@ TEST(File, OpenErrors) {
 
 TEST(File, ReadOnlyFileRefusesWriting) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   WriteHostFile(dir.Host("ro"), "x");
   chmod(dir.Host("ro").c_str(), 0444);
   EXPECT_EQ(INVALID_HANDLE_VALUE, Open(dir.Win("ro"), GENERIC_WRITE, OPEN_EXISTING));
@@ -105,14 +106,14 @@ TEST(File, ReadOnlyFileRefusesWriting) {
 }
 
 TEST(File, PipeIsRefusedWithoutBlocking) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   ASSERT_EQ(0, mkfifo(dir.Host("fifo").c_str(), 0666));
   EXPECT_EQ(INVALID_HANDLE_VALUE, Open(dir.Win("fifo"), GENERIC_READ, OPEN_EXISTING));
   EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
 }
 
 TEST(File, WriteThenReadBack) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   HANDLE h = Open(dir.Win("data.bin"), GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);
   DWORD n = 99;
@@ -143,7 +144,7 @@ TEST(File, WriteThenReadBack) {
 }
 
 TEST(File, AccessIsCheckedPerHandle) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   WriteHostFile(dir.Host("f"), "abc");
   HANDLE hRead = Open(dir.Win("f"), GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE);
   HANDLE hWrite = Open(dir.Win("f"), GENERIC_WRITE, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -163,7 +164,7 @@ TEST(File, AccessIsCheckedPerHandle) {
 }
 
 TEST(File, BadArgumentsFailCleanly) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   HANDLE h = Open(dir.Win("f"), GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);
   DWORD n;
@@ -186,7 +187,7 @@ TEST(File, BadArgumentsFailCleanly) {
 }
 
 TEST(File, BadAndClosedHandlesAreRefused) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   HANDLE hClosed = Open(dir.Win("f"), GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
   ASSERT_NE(INVALID_HANDLE_VALUE, hClosed);
   ASSERT_TRUE(CloseHandle(hClosed));
@@ -220,7 +221,7 @@ class FilePointer : public testing::Test {
   void TearDown() override { CloseHandle(m_hFile); }
   DWORD Position() { return SetFilePointer(m_hFile, 0, nullptr, FILE_CURRENT); }
 
-  qtest::TempDir m_dir;
+  qtest::ScratchDir m_dir;
   HANDLE m_hFile = INVALID_HANDLE_VALUE;
 };
 
@@ -286,7 +287,7 @@ TEST_F(FilePointer, WritingAtThePointerOverwrites) {
 }
 
 TEST(File, FileTimesAreWin32FileTimes) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   time_t before = time(nullptr);
   HANDLE h = Open(dir.Win("t"), GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "FileTestUtil.h"
-#include "TempDir.h"
+#include "support/HostFiles.h"
+#include "support/ScratchDir.h"
 #include "qhost/hostctl.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST(HostPath, EveryPathCallRefuses260Units) {
 }
 
 TEST(HostPath, BothSeparatorsAndDrivesReachTheSameFile) {
-  qtest::TempDir dir;
-  std::u16string base = dir.Win();
+  qtest::ScratchDir dir;
+  std::u16string base = dir.WinPath();
   HANDLE h = CreateFileW((u"C:" + base + u"/mixed.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);
   DWORD n;
@@ -83,10 +83,10 @@ TEST(HostPath, BothSeparatorsAndDrivesReachTheSameFile) {
 }
 
 TEST(HostPath, RelativePathsStayRelativeToTheWorkingDirectory) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   char szOld[4096];
   ASSERT_NE(nullptr, getcwd(szOld, sizeof(szOld)));
-  ASSERT_EQ(0, chdir(dir.Host().c_str()));
+  ASSERT_EQ(0, chdir(dir.HostPath().c_str()));
   EXPECT_TRUE(CreateDirectoryW(u"sub", nullptr));
   HANDLE h = CreateFileW(u"sub\\rel.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   EXPECT_NE(INVALID_HANDLE_VALUE, h);

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FileTestUtil.h"
-#include "TempDir.h"
+#include "support/HostFiles.h"
+#include "qhost/hostctl.h"
+#include "support/ScratchDir.h"
 
 extern char** environ;
 
@@ -121,7 +122,7 @@ TEST(ShareMode, SecondOpenInTheSameProcess) {
       {kRead, kShareBoth, 0, 0, false, __LINE__},  // but its share mode still binds
   };
   for (const Case& c : kCases) {
-    qtest::TempDir dir;
+    qtest::ScratchDir dir;
     qtest::WriteHostFile(dir.Host("f"), "data");
     HANDLE h1 = OpenShared(dir.Win("f"), c.dwAccess1, c.dwShare1);
     ASSERT_NE(INVALID_HANDLE_VALUE, h1) << "line " << c.nLine;
@@ -142,7 +143,7 @@ TEST(ShareMode, SecondOpenInTheSameProcess) {
 }
 
 TEST(ShareMode, AnotherProcessHoldingTheLogBlocksWriters) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   qtest::WriteHostFile(dir.Host("app.qimbalog"), "keep");
   ShareChild child;
   ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), child.Open(dir.Host("app.qimbalog"), kWrite, kShareRead));
@@ -175,7 +176,7 @@ TEST(ShareMode, AnotherProcessHoldingTheLogBlocksWriters) {
 }
 
 TEST(ShareMode, AnotherProcessIsRefusedWhileThisOneHoldsTheFile) {
-  qtest::TempDir dir;
+  qtest::ScratchDir dir;
   qtest::WriteHostFile(dir.Host("f"), "x");
   HANDLE h = OpenShared(dir.Win("f"), kRead, 0);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);

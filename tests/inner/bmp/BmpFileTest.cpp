@@ -10,8 +10,10 @@
 #include "inner/MVBmpFile.h"
 #include "support/BitmapTestFiles.h"
 #include "support/BreakCatcher.h"
+#include "support/HostFiles.h"
+#include "support/ScratchDir.h"
 
-using qtest::BitmapTempDir;
+using qtest::ScratchDir;
 using qtest::ReadAllBytes;
 
 namespace {
@@ -68,10 +70,10 @@ TEST(EmptyDib, SectionsOfBothDepths) {
 }
 
 TEST(SaveBmp, SixteenBitFileByteByByte) {
-  BitmapTempDir dir;
+  ScratchDir dir;
   const WORD pixels[2] = {0xF81F, 0};  // one pixel and the row's padding pixel
-  ASSERT_TRUE(Save565BmpFile(dir.WidePath("one.bmp").c_str(), pixels, 1, 1));
-  const std::vector<BYTE> f = ReadAllBytes(dir.Path("one.bmp"));
+  ASSERT_TRUE(Save565BmpFile(qtest::U16(dir.Host("one.bmp")).c_str(), pixels, 1, 1));
+  const std::vector<BYTE> f = ReadAllBytes(dir.Host("one.bmp"));
   ASSERT_EQ(74u, f.size());
   const struct { size_t nOffset; int nSize; DWORD dwValue; } fields[] = {
       {0, 2, 0x4D42}, {2, 4, 74},  {6, 2, 0},  {8, 2, 0},      {10, 4, 70},     {14, 4, 40},
@@ -83,11 +85,11 @@ TEST(SaveBmp, SixteenBitFileByteByByte) {
 }
 
 TEST(SaveBmp, ThirtyTwoBitFileByteByByte) {
-  BitmapTempDir dir;
+  ScratchDir dir;
   DWORD pixels[6];
   for (int i = 0; i < 6; ++i) pixels[i] = 0x11223344u * (i + 1);
-  ASSERT_TRUE(Save32BmpFile(dir.WidePath("six.bmp").c_str(), pixels, 3, 2));
-  const std::vector<BYTE> f = ReadAllBytes(dir.Path("six.bmp"));
+  ASSERT_TRUE(Save32BmpFile(qtest::U16(dir.Host("six.bmp")).c_str(), pixels, 3, 2));
+  const std::vector<BYTE> f = ReadAllBytes(dir.Host("six.bmp"));
   ASSERT_EQ(82u, f.size());
   const struct { size_t nOffset; int nSize; DWORD dwValue; } fields[] = {
       {0, 2, 0x4D42}, {2, 4, 82}, {6, 2, 0},  {8, 2, 0},  {10, 4, 58}, {14, 4, 40}, {18, 4, 3},
@@ -111,10 +113,10 @@ TEST(SaveBmp, ChecksAndUnwritablePath) {
 }
 
 TEST(BitmapInfoFromBuffer, ReadsWhatTheWriterWrote) {
-  BitmapTempDir dir;
+  ScratchDir dir;
   const WORD pixels[8] = {1, 2, 3, 0, 4, 5, 6, 0};
-  ASSERT_TRUE(Save565BmpFile(dir.WidePath("a.bmp").c_str(), pixels, 3, 2));
-  std::vector<BYTE> f = ReadAllBytes(dir.Path("a.bmp"));
+  ASSERT_TRUE(Save565BmpFile(qtest::U16(dir.Host("a.bmp")).c_str(), pixels, 3, 2));
+  std::vector<BYTE> f = ReadAllBytes(dir.Host("a.bmp"));
   BITMAPINFO bmi;
   LPBYTE pBits = NULL;
   ASSERT_TRUE(GetBitmapInfoFromBuffer(f.data(), (DWORD)f.size(), &bmi, &pBits));
@@ -295,25 +297,25 @@ TEST(AlphaPath, RefusesAResultLongerThanAPathBuffer) {
 }
 
 TEST(Read565Alpha, ExactLongerShorterAndMissingFiles) {
-  BitmapTempDir dir;
+  ScratchDir dir;
   std::vector<BYTE> alpha(8);
   for (int i = 0; i < 8; ++i) alpha[i] = (BYTE)(i * 9);
-  ASSERT_TRUE(qtest::WriteAllBytes(dir.Path("exact.alpha"), alpha));
-  LPBYTE p = Read565Alpha(3, 2, dir.WidePath("exact.alpha").c_str());
+  ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("exact.alpha"), alpha));
+  LPBYTE p = Read565Alpha(3, 2, qtest::U16(dir.Host("exact.alpha")).c_str());
   ASSERT_NE(nullptr, p);
   EXPECT_EQ(0, memcmp(p, alpha.data(), 8));
   delete[] p;
   alpha.push_back(1);
-  ASSERT_TRUE(qtest::WriteAllBytes(dir.Path("longer.alpha"), alpha));
-  p = Read565Alpha(3, 2, dir.WidePath("longer.alpha").c_str());
+  ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("longer.alpha"), alpha));
+  p = Read565Alpha(3, 2, qtest::U16(dir.Host("longer.alpha")).c_str());
   EXPECT_NE(nullptr, p);
   delete[] p;
   alpha.resize(7);
-  ASSERT_TRUE(qtest::WriteAllBytes(dir.Path("short.alpha"), alpha));
-  EXPECT_EQ(nullptr, Read565Alpha(3, 2, dir.WidePath("short.alpha").c_str()));
-  EXPECT_EQ(nullptr, Read565Alpha(3, 2, dir.WidePath("missing.alpha").c_str()));
+  ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("short.alpha"), alpha));
+  EXPECT_EQ(nullptr, Read565Alpha(3, 2, qtest::U16(dir.Host("short.alpha")).c_str()));
+  EXPECT_EQ(nullptr, Read565Alpha(3, 2, qtest::U16(dir.Host("missing.alpha")).c_str()));
   qtest::BreakCatcher breaks;
-  EXPECT_EQ(nullptr, Read565Alpha(0, 2, dir.WidePath("exact.alpha").c_str()));
+  EXPECT_EQ(nullptr, Read565Alpha(0, 2, qtest::U16(dir.Host("exact.alpha")).c_str()));
   EXPECT_EQ(nullptr, Read565Alpha(3, 2, NULL));
   EXPECT_EQ(2, breaks.Count());
 }
@@ -330,7 +332,7 @@ class IndependentDecoder : public ::testing::TestWithParam<DecoderCase> {};
 TEST_P(IndependentDecoder, ReadsTheSamePixelsFromBothWriters) {
   // scripts/packages.d/bitmaps.txt installs both decoders.
   ASSERT_TRUE(qtest::IndependentDecoderAvailable(GetParam().eTool)) << GetParam().pName << " not installed";
-  BitmapTempDir dir;
+  ScratchDir dir;
   std::mt19937 rng(7);
   for (int w : {1, 3, 8}) {
     for (int h : {1, 2, 5}) {
@@ -340,12 +342,12 @@ TEST_P(IndependentDecoder, ReadsTheSamePixelsFromBothWriters) {
       for (auto& p : p16) p = (WORD)rng();
       std::vector<DWORD> p32((size_t)w * h);
       for (auto& p : p32) p = (DWORD)rng();
-      ASSERT_TRUE(Save565BmpFile(dir.WidePath("d16.bmp").c_str(), p16.data(), w, h));
-      ASSERT_TRUE(Save32BmpFile(dir.WidePath("d32.bmp").c_str(), p32.data(), w, h));
+      ASSERT_TRUE(Save565BmpFile(qtest::U16(dir.Host("d16.bmp")).c_str(), p16.data(), w, h));
+      ASSERT_TRUE(Save32BmpFile(qtest::U16(dir.Host("d32.bmp")).c_str(), p32.data(), w, h));
 
       int dw = 0, dh = 0;
       std::vector<BYTE> rgba;
-      ASSERT_TRUE(qtest::DecodeWithIndependentTool(GetParam().eTool, dir.Path("d16.bmp"), &dw, &dh, &rgba));
+      ASSERT_TRUE(qtest::DecodeWithIndependentTool(GetParam().eTool, dir.Host("d16.bmp"), &dw, &dh, &rgba));
       ASSERT_EQ(w, dw);
       ASSERT_EQ(h, dh);
       for (int y = 0; y < h; ++y) {
@@ -358,7 +360,7 @@ TEST_P(IndependentDecoder, ReadsTheSamePixelsFromBothWriters) {
           EXPECT_EQ(p & 0x1F, q[2] >> 3);
         }
       }
-      ASSERT_TRUE(qtest::DecodeWithIndependentTool(GetParam().eTool, dir.Path("d32.bmp"), &dw, &dh, &rgba));
+      ASSERT_TRUE(qtest::DecodeWithIndependentTool(GetParam().eTool, dir.Host("d32.bmp"), &dw, &dh, &rgba));
       ASSERT_EQ(w, dw);
       ASSERT_EQ(h, dh);
       for (int y = 0; y < h; ++y) {

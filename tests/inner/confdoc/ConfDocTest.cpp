@@ -6,27 +6,28 @@
 
 #include "inner/MVConfDoc.h"
 #include "support/BreakCatcher.h"
-#include "support/DocTestFiles.h"
+#include "support/HostFiles.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 class ConfDocTest : public ::testing::Test {
  protected:
-  ConfDocTest() : m_dir("conf"), m_log(m_dir) {}
 
   BOOL Load(const std::u16string& text, BOOL bConfOption = FALSE) {
-    qtest::WriteFileBytes(m_dir.Path("c.conf"), qtest::Utf16Bytes(text));
-    m_path = m_dir.WPath("c.conf");
+    qtest::WriteHostFile(m_dir.Host("c.conf"), qtest::Utf16Bytes(text));
+    m_path = qtest::U16(m_dir.Host("c.conf"));
     return m_conf.LoadFile(m_path.c_str(), bConfOption);
   }
   std::string Value(const char16_t* pKey) {
     const WCHAR* p = m_conf.GetValue(pKey);
-    return p ? qtest::ToUtf8(p) : "<none>";
+    return p ? qtest::U8(p) : "<none>";
   }
-  std::string PathU8() const { return m_dir.Path("c.conf"); }
+  std::string PathU8() const { return m_dir.Host("c.conf"); }
 
-  qtest::DocTempDir m_dir;
-  qtest::DocLogCapture m_log;
+  qtest::ScratchDir m_dir;
+  qtest::LogCapture m_log;
   std::u16string m_path;
   CMvConfDoc m_conf;
 };
@@ -76,8 +77,8 @@ TEST_F(ConfDocTest, LaterDuplicateWins) {
 
 TEST_F(ConfDocTest, NumberKeysAreFoundByNumber) {
   ASSERT_TRUE(Load(u"7=seven\n4294967295=max\n"));
-  EXPECT_EQ("seven", qtest::ToUtf8(m_conf.GetValue(7u)));
-  EXPECT_EQ("max", qtest::ToUtf8(m_conf.GetValue(4294967295u)));
+  EXPECT_EQ("seven", qtest::U8(m_conf.GetValue(7u)));
+  EXPECT_EQ("max", qtest::U8(m_conf.GetValue(4294967295u)));
   EXPECT_EQ(nullptr, m_conf.GetValue(8u));
 }
 
@@ -141,12 +142,12 @@ class ConfDocBadFileTest : public ConfDocTest, public ::testing::WithParamInterf
 
 TEST_P(ConfDocBadFileTest, IsRefused) {
   const BadFileCase& c = GetParam();
-  qtest::WriteFileBytes(m_dir.Path(c.pName), c.bytes);
-  std::u16string path = m_dir.WPath(c.pName);
+  qtest::WriteHostFile(m_dir.Host(c.pName), c.bytes);
+  std::u16string path = qtest::U16(m_dir.Host(c.pName));
   EXPECT_FALSE(m_conf.LoadFile(path.c_str()));
   EXPECT_FALSE(m_conf.IsLoaded());
   std::string message = c.message;
-  message.replace(message.find("%s"), 2, m_dir.Path(c.pName));
+  message.replace(message.find("%s"), 2, m_dir.Host(c.pName));
   EXPECT_TRUE(m_log.Contains(message + "\r\n")) << m_log.Text();
 }
 
@@ -163,17 +164,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "CMvConfDoc::LoadFile %s is not a valid UNICODE format file"}));
 
 TEST_F(ConfDocTest, MissingFileReportsTheRead) {
-  std::u16string path = m_dir.WPath("none.conf");
+  std::u16string path = qtest::U16(m_dir.Host("none.conf"));
   EXPECT_FALSE(m_conf.LoadFile(path.c_str()));
-  EXPECT_TRUE(m_log.Contains("CMvConfDoc::LoadFile, Call QimbaReadFile " + m_dir.Path("none.conf") + " fail"));
+  EXPECT_TRUE(m_log.Contains("CMvConfDoc::LoadFile, Call QimbaReadFile " + m_dir.Host("none.conf") + " fail"));
 }
 
 TEST_F(ConfDocTest, LoadingTwiceKeepsTheFirstContent) {
   ASSERT_TRUE(Load(u"a=1\n"));
-  std::u16string other = m_dir.WPath("other.conf");
-  qtest::WriteFileBytes(m_dir.Path("other.conf"), qtest::Utf16Bytes(u"a=2\n"));
+  std::u16string other = qtest::U16(m_dir.Host("other.conf"));
+  qtest::WriteHostFile(m_dir.Host("other.conf"), qtest::Utf16Bytes(u"a=2\n"));
   EXPECT_FALSE(m_conf.LoadFile(other.c_str()));
-  EXPECT_TRUE(m_log.Contains("CMvConfDoc::LoadFile(" + m_dir.Path("other.conf") + "), already loaded"));
+  EXPECT_TRUE(m_log.Contains("CMvConfDoc::LoadFile(" + m_dir.Host("other.conf") + "), already loaded"));
   EXPECT_EQ("1", Value(u"a"));
   m_conf.Clean();
   EXPECT_FALSE(m_conf.IsLoaded());
@@ -199,7 +200,7 @@ TEST_F(ConfDocTest, ManyKeysAreAllFound) {
     text += std::u16string(line.begin(), line.end());
   }
   ASSERT_TRUE(Load(text));
-  for (UINT i = 0; i < 5000; i += 7) EXPECT_EQ("v" + std::to_string(i), qtest::ToUtf8(m_conf.GetValue(i)));
+  for (UINT i = 0; i < 5000; i += 7) EXPECT_EQ("v" + std::to_string(i), qtest::U8(m_conf.GetValue(i)));
 }
 
 TEST_F(ConfDocTest, BadBytesNeverCrash) {
@@ -208,8 +209,8 @@ TEST_F(ConfDocTest, BadBytesNeverCrash) {
   for (BOOL bOption : {FALSE, TRUE}) {
     for (size_t n = 0; n <= rich.size(); ++n) {
       CMvConfDoc conf;
-      qtest::WriteFileBytes(m_dir.Path("p.conf"), qtest::Utf16Bytes(rich.substr(0, n)));
-      std::u16string path = m_dir.WPath("p.conf");
+      qtest::WriteHostFile(m_dir.Host("p.conf"), qtest::Utf16Bytes(rich.substr(0, n)));
+      std::u16string path = qtest::U16(m_dir.Host("p.conf"));
       BOOL bLoaded = conf.LoadFile(path.c_str(), bOption);
       EXPECT_EQ(bLoaded, conf.IsLoaded());
     }
@@ -218,8 +219,8 @@ TEST_F(ConfDocTest, BadBytesNeverCrash) {
         std::u16string text = rich;
         text[i] = c;
         CMvConfDoc conf;
-        qtest::WriteFileBytes(m_dir.Path("m.conf"), qtest::Utf16Bytes(text));
-        std::u16string path = m_dir.WPath("m.conf");
+        qtest::WriteHostFile(m_dir.Host("m.conf"), qtest::Utf16Bytes(text));
+        std::u16string path = qtest::U16(m_dir.Host("m.conf"));
         conf.LoadFile(path.c_str(), bOption);
       }
     }

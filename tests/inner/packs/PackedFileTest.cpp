@@ -56,13 +56,13 @@ std::string Read(CMvPackedFile& pack, const char16_t* pName, const WCHAR* pPassw
 }  // namespace
 
 TEST(PackedFile, ReadsEveryItemOfAPackFromQimbaPack) {
-  TempDir tmp;
-  WriteFile(tmp / "src/Bitmap/OK.bmp", "ok bitmap");
-  WriteFile(tmp / "src/font/a.font", std::string(5000, 'a'));
-  WriteFile(tmp / "src/empty.txt", "");
-  ASSERT_EQ(0, CreatePack(tmp / "ui.pack", tmp / "src").status);
+  qtest::ScratchDir tmp;
+  qtest::WriteHostFile(tmp.Host("src/Bitmap/OK.bmp"), "ok bitmap");
+  qtest::WriteHostFile(tmp.Host("src/font/a.font"), std::string(5000, 'a'));
+  qtest::WriteHostFile(tmp.Host("src/empty.txt"), "");
+  ASSERT_EQ(0, CreatePack(tmp.Host("ui.pack"), tmp.Host("src")).nExitCode);
 
-  std::u16string path = Wide(tmp / "ui.pack");
+  std::u16string path = Wide(tmp.Host("ui.pack"));
   CMvPackedFile pack(path.c_str());
   ASSERT_TRUE(pack.Load(NULL));
   EXPECT_TRUE(pack.IsLoaded());
@@ -78,16 +78,16 @@ TEST(PackedFile, ReadsEveryItemOfAPackFromQimbaPack) {
   pack.Clean();
   EXPECT_FALSE(pack.IsLoaded());
   EXPECT_EQ(0, pack.GetItemCount());
-  EXPECT_EQ(Wide(Lower(tmp / "ui.pack")), pack.GetPackPath());
+  EXPECT_EQ(Wide(Lower(tmp.Host("ui.pack"))), pack.GetPackPath());
 }
 
 TEST(PackedFile, ThePasswordDecidesAndAChangeReloads) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   PackLog log;
-  WriteFile(tmp / "src/a.txt", "secret a");
-  WriteFile(tmp / "pw", "letmein");
-  ASSERT_EQ(0, CreatePack(tmp / "ui.pack", tmp / "src", tmp / "pw").status);
-  std::u16string path = Wide(tmp / "ui.pack");
+  qtest::WriteHostFile(tmp.Host("src/a.txt"), "secret a");
+  qtest::WriteHostFile(tmp.Host("pw"), "letmein");
+  ASSERT_EQ(0, CreatePack(tmp.Host("ui.pack"), tmp.Host("src"), tmp.Host("pw")).nExitCode);
+  std::u16string path = Wide(tmp.Host("ui.pack"));
   CMvPackedFile pack(path.c_str());
 
   for (const WCHAR* pWrong : {(const WCHAR*)NULL, (const WCHAR*)u"", (const WCHAR*)u"letmeout"}) {
@@ -96,7 +96,7 @@ TEST(PackedFile, ThePasswordDecidesAndAChangeReloads) {
     EXPECT_FALSE(bOk);
     EXPECT_FALSE(pack.IsLoaded());
     ASSERT_EQ(1u, log.Count());
-    EXPECT_EQ("load " + Lower(tmp / "ui.pack") + " failed, wrong password?", log.Last());
+    EXPECT_EQ("load " + Lower(tmp.Host("ui.pack")) + " failed, wrong password?", log.Last());
     log.Clear();
   }
   EXPECT_EQ("secret a", Read(pack, u"a.txt", u"letmein"));
@@ -109,60 +109,59 @@ TEST(PackedFile, ThePasswordDecidesAndAChangeReloads) {
 
 // A new stamp reloads the table; a replaced file with the same stamp does not.
 TEST(PackedFile, ReloadsWhenTheStampChanges) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   PackLog log;
-  WriteFile(tmp / "one/a.txt", "first");
-  WriteFile(tmp / "two/a.txt", "second");
-  WriteFile(tmp / "two/b.txt", "only in two");
-  ASSERT_EQ(0, CreatePack(tmp / "ui.pack", tmp / "one").status);
-  std::u16string path = Wide(tmp / "ui.pack");
+  qtest::WriteHostFile(tmp.Host("one/a.txt"), "first");
+  qtest::WriteHostFile(tmp.Host("two/a.txt"), "second");
+  qtest::WriteHostFile(tmp.Host("two/b.txt"), "only in two");
+  ASSERT_EQ(0, CreatePack(tmp.Host("ui.pack"), tmp.Host("one")).nExitCode);
+  std::u16string path = Wide(tmp.Host("ui.pack"));
   CMvPackedFile pack(path.c_str());
   EXPECT_EQ("first", Read(pack, u"a.txt"));
-  std::string first;
-  ReadFile(tmp / "ui.pack", first);
+  const std::string first = qtest::ReadHostFile(tmp.Host("ui.pack"));
   const uint32_t nFirstStamp = GetDword(std::vector<uint8_t>(first.begin(), first.end()), 8);
 
-  ASSERT_EQ(0, CreatePack(tmp / "same.pack", tmp / "two").status);
-  EditPack(tmp / "same.pack", u"", [&](std::vector<uint8_t>& header, std::vector<uint8_t>& head,
+  ASSERT_EQ(0, CreatePack(tmp.Host("same.pack"), tmp.Host("two")).nExitCode);
+  EditPack(tmp.Host("same.pack"), u"", [&](std::vector<uint8_t>& header, std::vector<uint8_t>& head,
                                        std::vector<uint8_t>&) {
     SetDword(header, 8, nFirstStamp);
     SetDword(head, 0, nFirstStamp);
   });
-  ASSERT_EQ(0, std::rename((tmp / "same.pack").c_str(), (tmp / "ui.pack").c_str()));
+  ASSERT_EQ(0, std::rename((tmp.Host("same.pack")).c_str(), (tmp.Host("ui.pack")).c_str()));
   bool bOk = true;
   Read(pack, u"b.txt", NULL, &bOk);
   EXPECT_FALSE(bOk);
-  EXPECT_EQ("Can not find the item b.txt in " + Lower(tmp / "ui.pack"), log.Last());
+  EXPECT_EQ("Can not find the item b.txt in " + Lower(tmp.Host("ui.pack")), log.Last());
 
-  ASSERT_EQ(0, CreatePack(tmp / "ui.pack", tmp / "two").status);
+  ASSERT_EQ(0, CreatePack(tmp.Host("ui.pack"), tmp.Host("two")).nExitCode);
   EXPECT_EQ("only in two", Read(pack, u"b.txt"));
   EXPECT_EQ("second", Read(pack, u"a.txt"));
 }
 
 TEST(PackedFile, EmptyPackLoadsAndFindsNothing) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   PackLog log;
-  WriteFile(tmp / "src/x", "");
-  std::remove((tmp / "src/x").c_str());
-  ASSERT_EQ(0, CreatePack(tmp / "e.pack", tmp / "src").status);
-  std::u16string path = Wide(tmp / "e.pack");
+  qtest::WriteHostFile(tmp.Host("src/x"), "");
+  std::remove((tmp.Host("src/x")).c_str());
+  ASSERT_EQ(0, CreatePack(tmp.Host("e.pack"), tmp.Host("src")).nExitCode);
+  std::u16string path = Wide(tmp.Host("e.pack"));
   CMvPackedFile pack(path.c_str());
   EXPECT_TRUE(pack.Load(NULL));
   EXPECT_EQ(0, pack.GetItemCount());
   bool bOk = true;
   Read(pack, u"a.txt", NULL, &bOk);
   EXPECT_FALSE(bOk);
-  EXPECT_EQ("Can not find the item a.txt in " + Lower(tmp / "e.pack"), log.Last());
+  EXPECT_EQ("Can not find the item a.txt in " + Lower(tmp.Host("e.pack")), log.Last());
 }
 
 TEST(PackedFile, MissingPackFileFailsTheLoad) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   PackLog log;
-  std::u16string path = Wide(tmp / "none.pack");
+  std::u16string path = Wide(tmp.Host("none.pack"));
   CMvPackedFile pack(path.c_str());
   EXPECT_FALSE(pack.Load(NULL));
   ASSERT_EQ(1u, log.Count());
-  EXPECT_EQ(0u, log.Last().find("CreateFile : " + Lower(tmp / "none.pack") + " failed, GetLastError is "));
+  EXPECT_EQ(0u, log.Last().find("CreateFile : " + Lower(tmp.Host("none.pack")) + " failed, GetLastError is "));
 }
 
 // Damaged packs. The base pack holds one item "a.txt"; its head is the fixed
@@ -234,17 +233,17 @@ std::vector<Damage> ItemDamages() {
   };
 }
 
-std::string MakeBasePack(const TempDir& tmp) {
-  WriteFile(tmp / "src/a.txt", "hello hello hello");
-  EXPECT_EQ(0, CreatePack(tmp / "x.pack", tmp / "src").status);
-  return tmp / "x.pack";
+std::string MakeBasePack(const qtest::ScratchDir& tmp) {
+  qtest::WriteHostFile(tmp.Host("src/a.txt"), "hello hello hello");
+  EXPECT_EQ(0, CreatePack(tmp.Host("x.pack"), tmp.Host("src")).nExitCode);
+  return tmp.Host("x.pack");
 }
 }  // namespace
 
 class DamagedPack : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedPack, IsRefusedWithOneErrorLine) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   const std::string packPath = MakeBasePack(tmp);
   EditPack(packPath, u"", GetParam().edit);
   PackLog log;
@@ -264,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPack, ::testing::ValuesIn(Damages()),
 class DamagedItem : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedItem, IsRefusedWithOneErrorLine) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   const std::string packPath = MakeBasePack(tmp);
   EditPack(packPath, u"", GetParam().edit);
   PackLog log;
@@ -286,19 +285,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedItem, ::testing::ValuesIn(ItemDamages()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedPackFile, ShorterThanTheClearHeader) {
-  TempDir tmp;
-  WriteFile(tmp / "x.pack", "12345678");
+  qtest::ScratchDir tmp;
+  qtest::WriteHostFile(tmp.Host("x.pack"), "12345678");
   PackLog log;
-  std::u16string path = Wide(tmp / "x.pack");
+  std::u16string path = Wide(tmp.Host("x.pack"));
   CMvPackedFile pack(path.c_str());
   EXPECT_FALSE(pack.Load(NULL));
   ASSERT_EQ(1u, log.Count());
-  EXPECT_EQ("ReadFile failed " + Lower(tmp / "x.pack"), log.Last());
+  EXPECT_EQ("ReadFile failed " + Lower(tmp.Host("x.pack")), log.Last());
 }
 
 // A negative count gives an empty table, as an empty pack does.
 TEST(DamagedPackFile, NegativeCountGivesAnEmptyTable) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   const std::string packPath = MakeBasePack(tmp);
   EditPack(packPath, u"", [](std::vector<uint8_t>&, std::vector<uint8_t>& d,
                              std::vector<uint8_t>&) { SetDword(d, 4, (uint32_t)-5); });

@@ -42,13 +42,13 @@ std::string ReadThrough(const std::u16string& path, const WCHAR* pPassword) {
 class ReadFileFromPack : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(m_tmp / "src/bitmap/ok.bmp", "ok from the pack");
-    WriteFile(m_tmp / "src/Font/Big.font", std::string(70000, 'b'));
-    std::filesystem::create_directories(m_tmp / "res");
-    RunResult created = CreatePack(m_tmp / "res/UI.pack", m_tmp / "src");
-    ASSERT_EQ(0, created.status) << created.err;
+    qtest::WriteHostFile(m_tmp.Host("src/bitmap/ok.bmp"), "ok from the pack");
+    qtest::WriteHostFile(m_tmp.Host("src/Font/Big.font"), std::string(70000, 'b'));
+    std::filesystem::create_directories(m_tmp.Host("res"));
+    qtest::ProgramResult created = CreatePack(m_tmp.Host("res/UI.pack"), m_tmp.Host("src"));
+    ASSERT_EQ(0, created.nExitCode) << created.strErrors;
   }
-  TempDir m_tmp;
+  qtest::ScratchDir m_tmp;
   qtest::LogCapture m_log;
 };
 
@@ -66,7 +66,7 @@ class ReadFileFromPackPath : public ReadFileFromPack,
 
 TEST_P(ReadFileFromPackPath, FindsTheItem) {
   const PathCase& c = GetParam();
-  const std::string path = m_tmp.Path() + c.suffix;
+  const std::string path = m_tmp.HostPath() + c.suffix;
   std::u16string wide = c.windowsForm ? WinForm(path) : Wide(path);
   EXPECT_EQ(c.content, ReadThrough(wide, NULL));
 }
@@ -81,21 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadFileFromPack, ReadsALargeItemWhole) {
-  EXPECT_EQ(std::string(70000, 'b'), ReadThrough(Wide(m_tmp / "res/UI.pack/font/big.font"), NULL));
+  EXPECT_EQ(std::string(70000, 'b'), ReadThrough(Wide(m_tmp.Host("res/UI.pack/font/big.font")), NULL));
 }
 
 TEST_F(ReadFileFromPack, UpperCaseMarkerIsNoMarker) {
-  ASSERT_EQ(0, std::rename((m_tmp / "res/UI.pack").c_str(), (m_tmp / "res/UI.PACK").c_str()));
-  const std::string path = m_tmp / "res/UI.PACK/bitmap/ok.bmp";
+  ASSERT_EQ(0, std::rename((m_tmp.Host("res/UI.pack")).c_str(), (m_tmp.Host("res/UI.PACK")).c_str()));
+  const std::string path = m_tmp.Host("res/UI.PACK/bitmap/ok.bmp");
   EXPECT_EQ("<null>", ReadThrough(Wide(path), NULL));
   ASSERT_FALSE(m_log.Messages().empty());
   EXPECT_EQ(path + " is not a valid packed file path", m_log.Messages().back());
 }
 
 TEST_F(ReadFileFromPack, MissingItemIsLogged) {
-  EXPECT_EQ("<null>", ReadThrough(Wide(m_tmp / "res/UI.pack/bitmap/none.bmp"), NULL));
+  EXPECT_EQ("<null>", ReadThrough(Wide(m_tmp.Host("res/UI.pack/bitmap/none.bmp")), NULL));
   ASSERT_FALSE(m_log.Messages().empty());
-  std::string lowered = m_tmp / "res/ui.pack";
+  std::string lowered = m_tmp.Host("res/ui.pack");
   for (char& ch : lowered) ch = (char)std::tolower((unsigned char)ch);
   EXPECT_EQ("Can not find the item bitmap\\none.bmp in " + lowered, m_log.Messages().back());
 }
@@ -103,9 +103,9 @@ TEST_F(ReadFileFromPack, MissingItemIsLogged) {
 // The framework's password is what every reader passes; a pack made with a
 // password is refused until the right one is set.
 TEST_F(ReadFileFromPack, WithAndWithoutThePassword) {
-  WriteFile(m_tmp / "pw", "Sesame");
-  ASSERT_EQ(0, CreatePack(m_tmp / "res/locked.pack", m_tmp / "src", m_tmp / "pw").status);
-  const std::u16string path = Wide(m_tmp / "res/locked.pack/bitmap/ok.bmp");
+  qtest::WriteHostFile(m_tmp.Host("pw"), "Sesame");
+  ASSERT_EQ(0, CreatePack(m_tmp.Host("res/locked.pack"), m_tmp.Host("src"), m_tmp.Host("pw")).nExitCode);
+  const std::u16string path = Wide(m_tmp.Host("res/locked.pack/bitmap/ok.bmp"));
 
   QimbaSetPackPassword(NULL);
   for (int i = 0; i < 2; ++i) {
@@ -122,5 +122,5 @@ TEST_F(ReadFileFromPack, WithAndWithoutThePassword) {
   QimbaSetPackPassword(NULL);
   EXPECT_EQ(NULL, QimbaGetPackPassword());
   // The pack without a password reads with none.
-  EXPECT_EQ("ok from the pack", ReadThrough(Wide(m_tmp / "res/UI.pack/bitmap/ok.bmp"), NULL));
+  EXPECT_EQ("ok from the pack", ReadThrough(Wide(m_tmp.Host("res/UI.pack/bitmap/ok.bmp")), NULL));
 }

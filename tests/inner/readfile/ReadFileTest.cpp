@@ -6,21 +6,22 @@
 
 #include "inner/MVReadFile.h"
 #include "support/BreakCatcher.h"
-#include "support/DocTestFiles.h"
+#include "support/HostFiles.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 class ReadFileTest : public ::testing::Test {
  protected:
-  ReadFileTest() : m_dir("readfile"), m_log(m_dir) {}
-  qtest::DocTempDir m_dir;
-  qtest::DocLogCapture m_log;
+  qtest::ScratchDir m_dir;
+  qtest::LogCapture m_log;
 };
 
 TEST_F(ReadFileTest, ReadsTheWholeFile) {
   std::string bytes("\x00\x01\xFFzeros\0inside", 15);
-  qtest::WriteFileBytes(m_dir.Path("f.bin"), bytes);
-  std::u16string path = m_dir.WPath("f.bin");
+  qtest::WriteHostFile(m_dir.Host("f.bin"), bytes);
+  std::u16string path = qtest::U16(m_dir.Host("f.bin"));
   DWORD nSize = 77;
   BYTE* pBuf = QimbaReadFile(path.c_str(), &nSize, NULL);
   ASSERT_NE(nullptr, pBuf);
@@ -30,8 +31,8 @@ TEST_F(ReadFileTest, ReadsTheWholeFile) {
 }
 
 TEST_F(ReadFileTest, EmptyFileGivesABufferOfNoBytes) {
-  qtest::WriteFileBytes(m_dir.Path("empty"), "");
-  std::u16string path = m_dir.WPath("empty");
+  qtest::WriteHostFile(m_dir.Host("empty"), "");
+  std::u16string path = qtest::U16(m_dir.Host("empty"));
   DWORD nSize = 5;
   BYTE* pBuf = QimbaReadFile(path.c_str(), &nSize, NULL);
   EXPECT_NE(nullptr, pBuf);
@@ -40,8 +41,8 @@ TEST_F(ReadFileTest, EmptyFileGivesABufferOfNoBytes) {
 }
 
 TEST_F(ReadFileTest, BothSeparatorsName) {
-  qtest::WriteFileBytes(m_dir.Path("x.txt"), "x");
-  std::u16string path = m_dir.WPath("x.txt");
+  qtest::WriteHostFile(m_dir.Host("x.txt"), "x");
+  std::u16string path = qtest::U16(m_dir.Host("x.txt"));
   for (char16_t& c : path) {
     if (c == u'/') c = u'\\';
   }
@@ -61,16 +62,16 @@ struct FailCase {
 class ReadFileFailTest : public ReadFileTest, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(ReadFileFailTest, LogsAndReturnsNull) {
-  std::filesystem::create_directories(m_dir.Path("dir"));
-  std::filesystem::create_directories(m_dir.Path("dir.pack"));
-  qtest::WriteFileBytes(m_dir.Path("ui.pack"), "not really a pack");
+  std::filesystem::create_directories(m_dir.Host("dir"));
+  std::filesystem::create_directories(m_dir.Host("dir.pack"));
+  qtest::WriteHostFile(m_dir.Host("ui.pack"), "not really a pack");
   const FailCase& c = GetParam();
-  std::u16string path = m_dir.WPath(c.pPath);
+  std::u16string path = qtest::U16(m_dir.Host(c.pPath));
   DWORD nSize = 99;
   EXPECT_EQ(nullptr, QimbaReadFile(path.c_str(), &nSize, NULL));
   EXPECT_EQ(0u, nSize);
   std::string message = c.pMessage;
-  message.replace(message.find("%s"), 2, m_dir.Path(c.pLogged));
+  message.replace(message.find("%s"), 2, m_dir.Host(c.pLogged));
   EXPECT_TRUE(m_log.Contains(message + "\r\n")) << m_log.Text();
 }
 
@@ -86,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"ui.pack\\Bitmap/OK.bmp", "load %s failed, bad head size 1818322290", "ui.pack"}));
 
 TEST_F(ReadFileTest, AFileOnDiskWinsOverThePack) {
-  std::filesystem::create_directories(m_dir.Path("res.pack"));
-  qtest::WriteFileBytes(m_dir.Path("res.pack/a.txt"), "disk");
-  std::u16string path = m_dir.WPath("res.pack\\a.txt");
+  std::filesystem::create_directories(m_dir.Host("res.pack"));
+  qtest::WriteHostFile(m_dir.Host("res.pack/a.txt"), "disk");
+  std::u16string path = qtest::U16(m_dir.Host("res.pack\\a.txt"));
   DWORD nSize = 0;
   BYTE* pBuf = QimbaReadFile(path.c_str(), &nSize, NULL);
   ASSERT_NE(nullptr, pBuf);
@@ -97,7 +98,7 @@ TEST_F(ReadFileTest, AFileOnDiskWinsOverThePack) {
 }
 
 TEST_F(ReadFileTest, TooLongPathIsRefused) {
-  std::u16string path = m_dir.WPath(std::string(300, 'a'));
+  std::u16string path = qtest::U16(m_dir.Host(std::string(300, 'a')));
   DWORD nSize = 1;
   EXPECT_EQ(nullptr, QimbaReadFile(path.c_str(), &nSize, NULL));
   EXPECT_EQ(0u, nSize);
@@ -109,7 +110,7 @@ TEST_F(ReadFileTest, NullArgumentsAreProgrammingErrors) {
   DWORD nSize = 3;
   EXPECT_EQ(nullptr, QimbaReadFile(nullptr, &nSize, NULL));
   EXPECT_EQ(0u, nSize);
-  std::u16string path = m_dir.WPath("x");
+  std::u16string path = qtest::U16(m_dir.Host("x"));
   EXPECT_EQ(nullptr, QimbaReadFile(path.c_str(), nullptr, NULL));
   EXPECT_EQ(2, breaks.Count());
 }

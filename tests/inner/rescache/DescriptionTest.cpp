@@ -38,14 +38,14 @@ TEST_P(BitmapDescription, LoadsAsDescribed) {
   m_skinA.Bmp565("bitmap/shared.bmp", 2, 2, 0x4321);
   m_skinA.Bytes("bitmap/pics/bg.png", "not a bitmap");
   if (std::u16string(c.description) != u"<none>") m_skinA.Text("bitmap/pics/case.txt", c.description);
-  NewMessages();
+  m_log.NewMessages();
 
   CQimbaGenericBitmap* pBitmap = QimbaGetBitmap(u"pics/case.txt");
   const std::string desc = qtest::U8(m_skinA.Win()) + "bitmap\\pics\\case.txt";
   const std::string png = qtest::U8(m_skinA.Win()) + "bitmap\\pics\\bg.png";
   std::vector<std::string> expected;
   for (const std::string& m : c.messages) expected.push_back(Expand(m, desc, png));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   if (c.loads) {
     EXPECT_TRUE(messages.empty());
   } else {
@@ -145,7 +145,7 @@ TEST_F(ResCacheTest, FontKeysSetTheirFieldsAndTheRestIsTheSystemFont) {
 TEST_F(ResCacheTest, MissingFontDescriptionIsLogged) {
   EXPECT_EQ(nullptr, QimbaGetFont(u"sub/none.font"));
   const std::string desc = qtest::U8(m_skinA.Win()) + "font\\sub\\none.font";
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_GE(messages.size(), 2u);
   EXPECT_EQ("can not load file " + desc, messages[messages.size() - 2]);
   EXPECT_EQ("load file " + desc + " failed", messages.back());

@@ -60,7 +60,7 @@ TEST_F(ResCacheTest, ExampleSkinsLoadAndChangeInPlace) {
       QimbaReleaseColor(pColor);
     }
   }
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 
   // Held across a change from night to day, everything takes the day look.
   CQimbaGenericBitmap* pBg = QimbaGetBitmap(u"bg.txt");

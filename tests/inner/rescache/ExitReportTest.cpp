@@ -4,8 +4,10 @@
 
 #include "ResCacheFixture.h"
 #include "inner/MVLog.h"
-#include "support/DocTestFiles.h"
 #include "support/PackFixture.h"
+#include "support/HostFiles.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 using namespace rescachetest;
 
@@ -17,14 +19,14 @@ const char kChildResDir[] = "QIMBA_RESCACHE_CHILD_RES";
 // Runs one child test of this program and returns the messages of its log.
 std::vector<std::string> RunChild(const std::string& filter, const qtest::ScratchDir& logDir,
                                   const std::string& resDir) {
-  qpacktest::RunResult run = qpacktest::Run(
+  qtest::ProgramResult run = qtest::RunProgram(
       {"/proc/self/exe", "--gtest_filter=" + filter},
       // The child keeps what it did not release on purpose.
       {std::string(kChildLogDir) + "=" + logDir.HostPath(), std::string(kChildResDir) + "=" + resDir,
        "ASAN_OPTIONS=detect_leaks=0"});
-  EXPECT_EQ(0, run.status) << run.out << run.err;
+  EXPECT_EQ(0, run.nExitCode) << run.strOutput << run.strErrors;
   std::u16string text =
-      qtest::Utf16FromBytes(qtest::ReadFileBytes(logDir.Host(qtest::ExecutableName() + ".qimbalog")));
+      qtest::Utf16FromBytes(qtest::ReadHostFile(logDir.Host(qtest::ExecutableName() + ".qimbalog")));
   std::vector<std::string> messages;
   std::string utf8 = qtest::U8(text);
   for (size_t start = 0, end; (end = utf8.find("\r\n", start)) != std::string::npos; start = end + 2) {

@@ -7,7 +7,7 @@
 using namespace rescachetest;
 
 TEST_F(ResCacheTest, ResourcesComeFromAPack) {
-  ASSERT_EQ(0, qpacktest::CreatePack(m_dir.Host("skinB.pack"), m_skinB.Host("")).status);
+  ASSERT_EQ(0, qpacktest::CreatePack(m_dir.Host("skinB.pack"), m_skinB.Host("")).nExitCode);
   const std::u16string packDir = m_dir.Win(u"skinB.pack\\");
 
   // First straight from the pack.
@@ -29,7 +29,7 @@ TEST_F(ResCacheTest, ResourcesComeFromAPack) {
   EXPECT_EQ(6, pOk->GetWidth());
   EXPECT_EQ(-30, LogFontOf(pBig).lfHeight);
   EXPECT_EQ(RGB(0xA0, 0xB0, 0xC0), pText->GetColor());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 
   QimbaReleaseBitmap(pOk);
   QimbaReleaseFont(pBig);
@@ -37,8 +37,8 @@ TEST_F(ResCacheTest, ResourcesComeFromAPack) {
 }
 
 TEST_F(ResCacheTest, PackedResourcesNeedThePassword) {
-  qpacktest::WriteFile(m_dir.Host("pw"), "Sesame");
-  ASSERT_EQ(0, qpacktest::CreatePack(m_dir.Host("locked.pack"), m_skinA.Host(""), m_dir.Host("pw")).status);
+  qtest::WriteHostFile(m_dir.Host("pw"), "Sesame");
+  ASSERT_EQ(0, qpacktest::CreatePack(m_dir.Host("locked.pack"), m_skinA.Host(""), m_dir.Host("pw")).nExitCode);
   QimbaSetPackPassword(NULL);
   EXPECT_FALSE(SetResDir(m_dir.Win(u"locked.pack")));
   EXPECT_EQ(nullptr, QimbaGetBitmap(u"key.txt"));

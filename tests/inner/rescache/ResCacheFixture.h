@@ -73,7 +73,7 @@ class ResCacheTest : public ::testing::Test {
     WriteSkinA(m_skinA);
     WriteSkinB(m_skinB);
     ASSERT_TRUE(SetResDir(m_skinA.Win()));
-    NewMessages();
+    m_log.NewMessages();
   }
   // Every test gives back what it took.
   void TearDown() override {
@@ -82,18 +82,10 @@ class ResCacheTest : public ::testing::Test {
     EXPECT_EQ(0, MvGetGVar()->GetColorResLoader()->GetCount());
   }
   // The messages logged since the last call.
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
-  }
-
   qtest::ScratchDir m_dir;
   qtest::LogCapture m_log;
   qtest::ResTree m_skinA;
   qtest::ResTree m_skinB;
-  size_t m_nSeen = 0;
 };
 
 }  // namespace rescachetest

@@ -17,7 +17,7 @@ TEST_F(ResCacheTest, SlashesAndBackslashesNameTheSameBitmap) {
   EXPECT_EQ(40, pSlash->GetData()->pAlphaBits[0]);
   QimbaReleaseBitmap(pSlash);
   QimbaReleaseBitmap(pBackslash);
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(ResCacheTest, FontLivesUntilItsLastRelease) {
@@ -54,21 +54,21 @@ TEST_F(ResCacheTest, ColoursComeFromTheTable) {
   QimbaReleaseColor(pBack);
   // Colour IDs are keys as given: no separator turning, exact case.
   EXPECT_EQ(nullptr, QimbaGetColor(u"Text"));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(ResCacheTest, MissingColourIsNullWithoutMessage) {
   EXPECT_EQ(nullptr, QimbaGetColor(u"nothere"));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(ResCacheTest, MissingColourTableIsLoggedAndTriedAgain) {
   std::filesystem::remove(m_skinA.Host("color/qimba.color"));
   EXPECT_FALSE(SetResDir(m_skinA.Win()));
-  NewMessages();
+  m_log.NewMessages();
   EXPECT_EQ(nullptr, QimbaGetColor(u"text"));
   const std::string path = qtest::U8(m_skinA.Win()) + "color\\qimba.color";
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ("load file " + path + " failed", messages.back());
   m_skinA.Text("color/qimba.color", u"text=010203\r\n");
@@ -107,13 +107,13 @@ TEST_F(ResCacheTest, ReleasingAnObjectNoCacheHoldsIsLogged) {
   };
   for (const ReleaseCase& c : cases) {
     c.release();
-    EXPECT_EQ(std::vector<std::string>{c.message}, NewMessages()) << c.name;
+    EXPECT_EQ(std::vector<std::string>{c.message}, m_log.NewMessages()) << c.name;
   }
   // Null is ignored.
   QimbaReleaseBitmap(NULL);
   QimbaReleaseFont(NULL);
   QimbaReleaseColor(NULL);
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(ResCacheTest, NullIdsAreProgrammingErrors) {
@@ -128,7 +128,7 @@ TEST_F(ResCacheTest, IdsThatDoNotFitAPathAreRefused) {
   // 259 units still fit the ID buffer, but not after the resource directory.
   std::u16string longest(259, u'a');
   EXPECT_EQ(nullptr, QimbaGetBitmap(longest.c_str()));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_EQ(1u, messages.size());
   EXPECT_EQ("the path of a resource in " + qtest::U8(m_skinA.Win()) + "bitmap\\ is too long", messages[0]);
 
@@ -137,5 +137,5 @@ TEST_F(ResCacheTest, IdsThatDoNotFitAPathAreRefused) {
   EXPECT_EQ(nullptr, QimbaGetFont(tooLong.c_str()));
   EXPECT_EQ((std::vector<std::string>{"QimbaGetBitmap, the id is longer than 259 characters",
                                       "QimbaGetFont, the id is longer than 259 characters"}),
-            NewMessages());
+            m_log.NewMessages());
 }

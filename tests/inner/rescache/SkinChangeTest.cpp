@@ -28,7 +28,7 @@ TEST_F(ResCacheTest, SkinChangeUpdatesEveryCachedObjectInPlace) {
   ASSERT_NE(nullptr, hBigBefore);
 
   EXPECT_TRUE(QimbaChangeResDir(m_skinB.Win().c_str()));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 
   // The same objects, with skin B's look.
   EXPECT_EQ(pOk, QimbaGetBitmap(u"icons\\ok.txt"));
@@ -79,11 +79,11 @@ TEST_F(ResCacheTest, SkinChangeReportsWhatCannotBeReloadedAndGoesOn) {
   m_skinB.Text("bitmap/icons/ok.txt", u"src=ok.bmp\r\n");
   std::filesystem::remove(m_skinB.Host("bitmap/key.txt"));
   m_skinB.Text("color/qimba.color", u"text=A0B0C0\r\n");
-  NewMessages();
+  m_log.NewMessages();
 
   EXPECT_FALSE(QimbaChangeResDir(m_skinB.Win().c_str()));
   const std::string b = qtest::U8(m_skinB.Win());
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   auto has = [&messages](const std::string& text) {
     return std::find(messages.begin(), messages.end(), text) != messages.end();
   };
@@ -134,9 +134,9 @@ TEST_F(ResCacheTest, SkinChangeChecksTheNewFiles) {
   for (const Damage& damage : damages) {
     WriteSkinB(m_skinB);
     damage.apply();
-    NewMessages();
+    m_log.NewMessages();
     EXPECT_FALSE(QimbaChangeResDir(m_skinB.Win().c_str())) << damage.name;
-    std::vector<std::string> messages = NewMessages();
+    std::vector<std::string> messages = m_log.NewMessages();
     ASSERT_GE(messages.size(), 2u) << damage.name;
     EXPECT_EQ(damage.message, messages[messages.size() - 2]) << damage.name;
     EXPECT_EQ("change skin load " + b + "bitmap\\icons\\ok.txt failed", messages.back()) << damage.name;
@@ -148,9 +148,9 @@ TEST_F(ResCacheTest, SkinChangeChecksTheNewFiles) {
   std::string bmp = qtest::ReadHostFile(m_skinB.Host("bitmap/icons/ok.bmp"));
   bmp[28] = 24;
   m_skinB.Bytes("bitmap/icons/ok.bmp", bmp);
-  NewMessages();
+  m_log.NewMessages();
   EXPECT_FALSE(QimbaChangeResDir(m_skinB.Win().c_str()));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_GE(messages.size(), 2u);
   EXPECT_TRUE(messages[messages.size() - 2] == b + "bitmap\\icons\\ok.bmp is not a 16 or a 32 bitmap" ||
               messages[messages.size() - 2] == b + "bitmap\\icons\\ok.bmp is not a valid bitmap")
@@ -162,9 +162,9 @@ TEST_F(ResCacheTest, SkinChangeWithoutAColourTableFailsAtOnceForColours) {
   CQimbaColor* pText = QimbaGetColor(u"text");
   ASSERT_NE(nullptr, pText);
   std::filesystem::remove(m_skinB.Host("color/qimba.color"));
-  NewMessages();
+  m_log.NewMessages();
   EXPECT_FALSE(QimbaChangeResDir(m_skinB.Win().c_str()));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ("load file " + qtest::U8(m_skinB.Win()) + "color\\qimba.color failed", messages.back());
   EXPECT_EQ(RGB(0x10, 0x20, 0x30), pText->GetColor());

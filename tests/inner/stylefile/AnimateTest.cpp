@@ -25,7 +25,7 @@ TEST_F(StyleFileTest, AnimationIsCreatedFromItsTypeAndNamedAsAsked) {
   EXPECT_NE(pFirst, pSecond);
   delete pFirst;
   delete pSecond;
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(StyleFileTest, AnimationFailuresAreLoggedAndGiveNull) {
@@ -48,7 +48,7 @@ TEST_F(StyleFileTest, AnimationFailuresAreLoggedAndGiveNull) {
   for (const auto& c : cases) {
     SCOPED_TRACE(qtest::U8(c.pName));
     EXPECT_EQ(nullptr, m_file.GetWndAnimate(c.pName));
-    std::vector<std::string> messages = NewMessages();
+    std::vector<std::string> messages = m_log.NewMessages();
     // The registry adds lines of its own before ours.
     ASSERT_GE(messages.size(), c.tail.size());
     EXPECT_EQ(c.tail, std::vector<std::string>(messages.end() - (long)c.tail.size(), messages.end()));
@@ -59,13 +59,13 @@ TEST_F(StyleFileTest, AnimationsNeedALoadedFileAndAnAnimateElement) {
   EXPECT_EQ(nullptr, m_file.GetWndAnimate(u"in"));
   EXPECT_FALSE(m_file.DoesHaveAnimate(u"in"));
   EXPECT_EQ((std::vector<std::string>{"CMvStyleFile::GetWndAnimate failed, the xml file is not loaded"}),
-            NewMessages());
+            m_log.NewMessages());
   ASSERT_TRUE(Load(u"<style/>"));
   EXPECT_FALSE(m_file.DoesHaveAnimate(u"in"));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
   EXPECT_EQ(nullptr, m_file.GetWndAnimate(u"in"));
   EXPECT_EQ((std::vector<std::string>{"Can not load animate element in style file", "Can not load animate item in"}),
-            NewMessages());
+            m_log.NewMessages());
 
   qtest::BreakCatcher breaks;
   EXPECT_EQ(nullptr, m_file.GetWndAnimate(NULL));

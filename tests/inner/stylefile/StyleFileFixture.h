@@ -32,7 +32,7 @@ class StyleFileTest : public ::testing::Test {
     m_skin.Text("font/title.font", u"height=-22\r\n");
     m_skin.Text("color/qimba.color", u"text=112233\r\nmix=0000FF\r\n");
     ASSERT_TRUE(QimbaChangeResDir(m_skin.Win().c_str()));
-    NewMessages();
+    m_log.NewMessages();
   }
   void TearDown() override {
     m_file.Clean();
@@ -50,25 +50,17 @@ class StyleFileTest : public ::testing::Test {
   bool Load(const std::u16string& strBody) {
     std::u16string path = Write("dlg.style.xml", u"<dialog>" + strBody + u"</dialog>");
     bool bLoaded = m_file.LoadStyleFile(path.c_str()) != FALSE;
-    NewMessages();
+    m_log.NewMessages();
     return bLoaded;
   }
   // Loads a file with one style "s" whose element content is strContent.
   bool LoadOne(const std::u16string& strContent) { return Load(u"<style><s>" + strContent + u"</s></style>"); }
-
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
-  }
 
   qtest::ScratchDir m_dir;
   qtest::LogCapture m_log;
   qtest::ResTree m_skin;
   qtest::ResTree m_wnd;
   CMvStyleFile m_file;
-  size_t m_nSeen = 0;
 };
 
 inline bool SameRect(const RECT& a, const RECT& b) {

@@ -12,7 +12,7 @@ TEST_F(StyleFileTest, LoadFailsOnAMissingOrBrokenFileAndStaysUnloaded) {
   std::u16string missing = m_wnd.Win() + u"none.style.xml";
   EXPECT_FALSE(m_file.LoadStyleFile(missing.c_str()));
   EXPECT_FALSE(m_file.IsLoaded());
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ("CMvStyleFile::LoadStyleFile load xml file " + qtest::U8(missing) + " failed", messages.back());
 
@@ -29,7 +29,7 @@ TEST_F(StyleFileTest, ADocumentWithoutRootElementIsRefused) {
     std::u16string path = Write("noroot.style.xml", pText);
     EXPECT_FALSE(m_file.LoadStyleFile(path.c_str()));
     EXPECT_FALSE(m_file.IsLoaded());
-    std::vector<std::string> messages = NewMessages();
+    std::vector<std::string> messages = m_log.NewMessages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ("CMvStyleFile::LoadStyleFile load xml file " + qtest::U8(path) + " failed", messages.back());
     EXPECT_FALSE(m_file.DoesHaveAnimate(u"in"));
@@ -41,7 +41,7 @@ TEST_F(StyleFileTest, AFileWithoutStylesLoadsAndEveryRequestFails) {
   EXPECT_TRUE(m_file.IsLoaded());
   CQimbaStyle style;
   EXPECT_FALSE(m_file.GetStyleData(u"s", &style));
-  EXPECT_EQ((std::vector<std::string>{"Load style s failed, can not find"}), NewMessages());
+  EXPECT_EQ((std::vector<std::string>{"Load style s failed, can not find"}), m_log.NewMessages());
 }
 
 TEST_F(StyleFileTest, AStyleIsParsedOnceAndEveryRequestGetsACopy) {
@@ -62,7 +62,7 @@ TEST_F(StyleFileTest, AStyleIsParsedOnceAndEveryRequestGetsACopy) {
   EXPECT_EQ(RGB(0x11, 0x22, 0x33), second.GetBgColorCtrl()->GetColor());
   second.GetBgItemCtrl()->RemoveAll();
   second.GetBgColorCtrl()->GetLoadColor()->Clean();
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(StyleFileTest, LoadingAgainDropsTheKeptStyles) {
@@ -94,7 +94,7 @@ TEST_F(StyleFileTest, NamesAreExactAndTheFirstOfTwoCounts) {
   // Only the first "style" element holds styles.
   CQimbaStyle style;
   EXPECT_FALSE(m_file.GetStyleData(u"t", &style));
-  EXPECT_EQ((std::vector<std::string>{"Load style t failed, can not find"}), NewMessages());
+  EXPECT_EQ((std::vector<std::string>{"Load style t failed, can not find"}), m_log.NewMessages());
 }
 
 TEST_F(StyleFileTest, FailedRequestsAreNotRememberedAndLogEveryTime) {
@@ -108,7 +108,7 @@ TEST_F(StyleFileTest, FailedRequestsAreNotRememberedAndLogEveryTime) {
                                       "can not load style bad, x is not a valid rect", "can not load style bad",
                                       "Load style missing failed, can not find",
                                       "can not load style bad, x is not a valid rect", "can not load style bad"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_EQ(0, m_file.GetCachedStyleCount());
 }
 
@@ -125,7 +125,7 @@ TEST_F(StyleFileTest, OverwriteStartsFromTheBaseAndChangesOnlyWhatItNames) {
   ASSERT_TRUE(m_file.GetStyleData(u"one", &one));
   ASSERT_TRUE(m_file.GetStyleData(u"colour", &colour));
   ASSERT_TRUE(m_file.GetStyleData(u"deeper", &deeper));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
   EXPECT_EQ(4, m_file.GetCachedStyleCount());
 
   // Items of the base are replaced by a background with children.
@@ -176,7 +176,7 @@ TEST_F(StyleFileTest, ABaseMustStandEarlier) {
     ASSERT_TRUE(Load(std::u16string(u"<style>") + c.pStyles + u"</style>"));
     CQimbaStyle style;
     EXPECT_FALSE(m_file.GetStyleData(c.pRequest, &style));
-    EXPECT_EQ(c.messages, NewMessages());
+    EXPECT_EQ(c.messages, m_log.NewMessages());
     EXPECT_EQ(0, m_file.GetCachedStyleCount());
   }
 }
@@ -186,7 +186,7 @@ TEST_F(StyleFileTest, AGoodBaseIsKeptWhenTheStyleOnItFails) {
   CQimbaStyle style;
   EXPECT_FALSE(m_file.GetStyleData(u"b", &style));
   EXPECT_EQ((std::vector<std::string>{"can not load style b, ? is not a valid rect", "can not load style b"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_EQ(1, m_file.GetCachedStyleCount());
   ASSERT_TRUE(m_file.GetStyleData(u"a", &style));
 }
@@ -207,7 +207,7 @@ TEST_F(StyleFileTest, ALongChainOfBasesLoadsWithoutNesting) {
   RECT rc;
   style.GetPosition(&rc);
   EXPECT_TRUE(SameRect(RECT{0, 0, 1, 1}, rc));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(StyleFileTest, RequestsNeedANameAndALoadedFile) {

@@ -28,7 +28,7 @@ TEST_F(StyleFileTest, EverySectionIsReadWithItsMark) {
       u"<adv-properties no-draw='true' no-input='false'/>"));
   CQimbaStyle style;
   ASSERT_TRUE(m_file.GetStyleData(kName, &style));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 
   RECT rc;
   EXPECT_EQ(LAYER_POS_PARENT, style.GetPosition(&rc));
@@ -89,7 +89,7 @@ TEST_F(StyleFileTest, EmptyElementsAndAttributesKeepTheDefaults) {
                style.IsNoDrawSpecified() || style.IsNoInputSpecified());
   EXPECT_TRUE(style.IsVisible());
   EXPECT_EQ(0x25u, style.GetDrawTextCtrl()->GetFormat());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(StyleFileTest, FlagsTakeTrueInAnyCaseAndAnythingElseAsFalse) {
@@ -140,7 +140,7 @@ TEST_F(StyleFileTest, DrawTextFormatIsBuiltFromItsAttributes) {
     EXPECT_TRUE(IsRectLarge(&rc));
     std::vector<std::string> expected;
     if (c.pMessage != nullptr) expected.push_back(c.pMessage);
-    EXPECT_EQ(expected, NewMessages());
+    EXPECT_EQ(expected, m_log.NewMessages());
   }
 }
 
@@ -225,7 +225,7 @@ TEST_F(StyleFileTest, AlphaOpacityMustLieIn0To255) {
       EXPECT_TRUE(style.GetAlphaFilterCtrl()->GetFilter(&nOpacity));
       EXPECT_EQ(c.nOpacity, nOpacity);
     }
-    EXPECT_EQ(expected, NewMessages());
+    EXPECT_EQ(expected, m_log.NewMessages());
   }
 }
 
@@ -250,7 +250,7 @@ TEST_F(StyleFileTest, BackgroundItemsAreCentredUnlessTold) {
   EXPECT_EQ(0, pItems->GetTail()->GetCommonIndex());
   EXPECT_EQ((std::vector<std::string>{"can not load style s, middle is not valid for align",
                                       "can not load style s, low is not valid for valign"}),
-            NewMessages());
+            m_log.NewMessages());
 }
 
 TEST_F(StyleFileTest, UnreadableRectanglesFailTheStyle) {
@@ -270,7 +270,7 @@ TEST_F(StyleFileTest, UnreadableRectanglesFailTheStyle) {
     ASSERT_TRUE(LoadOne(std::u16string(c.pContent) + u"<filters><alpha opacity='999'/></filters>"));
     CQimbaStyle style;
     EXPECT_FALSE(m_file.GetStyleData(kName, &style));
-    EXPECT_EQ((std::vector<std::string>{c.pMessage, "can not load style s"}), NewMessages());
+    EXPECT_EQ((std::vector<std::string>{c.pMessage, "can not load style s"}), m_log.NewMessages());
     EXPECT_EQ(0, m_file.GetCachedStyleCount());
   }
 }
@@ -290,5 +290,5 @@ TEST_F(StyleFileTest, EmptyIdsCountAsAbsent) {
   int nOpacity;
   EXPECT_TRUE(style.GetMixColorFilterCtrl()->GetFilter(&cr, &nOpacity));
   EXPECT_EQ(0u, cr);
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }

@@ -10,6 +10,8 @@
 #include "support/BitmapTestFiles.h"
 #include "support/BreakCatcher.h"
 #include "support/LogCapture.h"
+#include "support/HostFiles.h"
+#include "support/ScratchDir.h"
 
 using bmptest::Pixel16;
 using bmptest::Pixel32;
@@ -271,18 +273,18 @@ TEST(Drawing, LoadFromHBitmapConverts) {
 // ---- files -------------------------------------------------------------------
 
 TEST(Files, SaveAndLoadBothDepthsWithAlpha) {
-  qtest::BitmapTempDir dir;
+  qtest::ScratchDir dir;
   CQimba565Bitmap a;
   ASSERT_TRUE(a.CreateDIB(3, 2));
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) *Pixel16(a, x, y) = (WORD)(0x1111 * (x + 3 * y + 1));
   ASSERT_TRUE(a.SetPerPixelAlpha(TRUE));
   for (int i = 0; i < 8; ++i) a.GetData()->pAlphaBits[i] = (BYTE)(i * 8);
-  ASSERT_TRUE(a.SaveFileAndAlpha(dir.WidePath("a.bmp").c_str(), dir.WidePath("a.alpha").c_str()));
-  EXPECT_EQ(70u + 16u, qtest::ReadAllBytes(dir.Path("a.bmp")).size());
-  EXPECT_EQ(8u, qtest::ReadAllBytes(dir.Path("a.alpha")).size());
+  ASSERT_TRUE(a.SaveFileAndAlpha(qtest::U16(dir.Host("a.bmp")).c_str(), qtest::U16(dir.Host("a.alpha")).c_str()));
+  EXPECT_EQ(70u + 16u, qtest::ReadAllBytes(dir.Host("a.bmp")).size());
+  EXPECT_EQ(8u, qtest::ReadAllBytes(dir.Host("a.alpha")).size());
 
-  CQimbaGenericBitmap* p = QimbaLoadBmpFromFile(dir.WidePath("a.bmp").c_str(), TRUE, dir.WidePath("a.alpha").c_str());
+  CQimbaGenericBitmap* p = QimbaLoadBmpFromFile(qtest::U16(dir.Host("a.bmp")).c_str(), TRUE, qtest::U16(dir.Host("a.alpha")).c_str());
   ASSERT_NE(nullptr, p);
   EXPECT_TRUE(p->IsKindOf(TEXT("CQimba565Bitmap")));
   EXPECT_TRUE(p->HasPerPixelAlpha());
@@ -291,54 +293,54 @@ TEST(Files, SaveAndLoadBothDepthsWithAlpha) {
   delete p;
 
   CQimba565Bitmap b;
-  ASSERT_TRUE(b.LoadFromFile(dir.WidePath("a.bmp").c_str(), dir.WidePath("a.alpha").c_str()));
+  ASSERT_TRUE(b.LoadFromFile(qtest::U16(dir.Host("a.bmp")).c_str(), qtest::U16(dir.Host("a.alpha")).c_str()));
   EXPECT_TRUE(b.HasPerPixelAlpha());
 
   CQimba32Bitmap c;
   ASSERT_TRUE(c.CreateDIB(5, 1));
   *Pixel32(c, 4, 0) = 0x80112233;
-  ASSERT_TRUE(c.SaveFile(dir.WidePath("c.bmp").c_str()));
+  ASSERT_TRUE(c.SaveFile(qtest::U16(dir.Host("c.bmp")).c_str()));
   CQimba32Bitmap d;
-  ASSERT_TRUE(d.LoadFromFile(dir.WidePath("c.bmp").c_str(), TRUE));
+  ASSERT_TRUE(d.LoadFromFile(qtest::U16(dir.Host("c.bmp")).c_str(), TRUE));
   EXPECT_EQ(0x80112233u, *Pixel32(d, 4, 0));
   EXPECT_TRUE(d.HasPerPixelAlpha());
 }
 
 TEST(Files, WithoutPerPixelAlphaOnlyTheBmpIsWritten) {
-  qtest::BitmapTempDir dir;
+  qtest::ScratchDir dir;
   CQimba565Bitmap a;
   ASSERT_TRUE(a.CreateDIB(1, 1));
-  ASSERT_TRUE(a.SaveFileAndAlpha(dir.WidePath("a.bmp").c_str(), dir.WidePath("a.alpha").c_str()));
-  EXPECT_EQ(74u, qtest::ReadAllBytes(dir.Path("a.bmp")).size());
-  EXPECT_NE(0, access(dir.Path("a.alpha").c_str(), F_OK));
+  ASSERT_TRUE(a.SaveFileAndAlpha(qtest::U16(dir.Host("a.bmp")).c_str(), qtest::U16(dir.Host("a.alpha")).c_str()));
+  EXPECT_EQ(74u, qtest::ReadAllBytes(dir.Host("a.bmp")).size());
+  EXPECT_NE(0, access(dir.Host("a.alpha").c_str(), F_OK));
 }
 
 TEST(Files, WrongDepthShortAlphaAndDamagedFilesAreRefused) {
-  qtest::BitmapTempDir dir;
+  qtest::ScratchDir dir;
   CQimba565Bitmap a;
   ASSERT_TRUE(a.CreateDIB(3, 2));
-  ASSERT_TRUE(a.SaveFile(dir.WidePath("a.bmp").c_str()));
-  ASSERT_TRUE(qtest::WriteAllBytes(dir.Path("short.alpha"), std::vector<BYTE>(7, 1)));
+  ASSERT_TRUE(a.SaveFile(qtest::U16(dir.Host("a.bmp")).c_str()));
+  ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("short.alpha"), std::vector<BYTE>(7, 1)));
   qtest::LogCapture log;
   CQimba32Bitmap b;
-  EXPECT_FALSE(b.LoadFromFile(dir.WidePath("a.bmp").c_str(), FALSE));
+  EXPECT_FALSE(b.LoadFromFile(qtest::U16(dir.Host("a.bmp")).c_str(), FALSE));
   ASSERT_EQ(1u, log.Messages().size());
-  EXPECT_EQ("CQimba32Bitmap::LoadFromFile, " + dir.Path("a.bmp") + " is not a 32 bitmap", log.Messages()[0]);
-  EXPECT_EQ(nullptr, QimbaLoadBmpFromFile(dir.WidePath("a.bmp").c_str(), TRUE, dir.WidePath("short.alpha").c_str()));
-  EXPECT_EQ(nullptr, QimbaLoadBmpFromFile(dir.WidePath("a.bmp").c_str(), TRUE, NULL));
-  EXPECT_FALSE(a.LoadFromFile(dir.WidePath("a.bmp").c_str(), dir.WidePath("short.alpha").c_str()));
+  EXPECT_EQ("CQimba32Bitmap::LoadFromFile, " + dir.Host("a.bmp") + " is not a 32 bitmap", log.Messages()[0]);
+  EXPECT_EQ(nullptr, QimbaLoadBmpFromFile(qtest::U16(dir.Host("a.bmp")).c_str(), TRUE, qtest::U16(dir.Host("short.alpha")).c_str()));
+  EXPECT_EQ(nullptr, QimbaLoadBmpFromFile(qtest::U16(dir.Host("a.bmp")).c_str(), TRUE, NULL));
+  EXPECT_FALSE(a.LoadFromFile(qtest::U16(dir.Host("a.bmp")).c_str(), qtest::U16(dir.Host("short.alpha")).c_str()));
   EXPECT_FALSE(a.IsLoaded());
 
   // A valid image of another depth is refused by depth, not as damaged.
-  std::vector<BYTE> mono = qtest::ReadAllBytes(dir.Path("a.bmp"));
+  std::vector<BYTE> mono = qtest::ReadAllBytes(dir.Host("a.bmp"));
   mono[28] = 1;
-  ASSERT_TRUE(qtest::WriteAllBytes(dir.Path("mono.bmp"), mono));
-  EXPECT_EQ(nullptr, QimbaLoadBmpFromFile(dir.WidePath("mono.bmp").c_str(), FALSE, NULL));
+  ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("mono.bmp"), mono));
+  EXPECT_EQ(nullptr, QimbaLoadBmpFromFile(qtest::U16(dir.Host("mono.bmp")).c_str(), FALSE, NULL));
   ASSERT_FALSE(log.Messages().empty());
-  EXPECT_EQ("QimbaLoadBmpFromFile, " + dir.Path("mono.bmp") + " is neither  16 nor 32 bitmap", log.Messages().back());
+  EXPECT_EQ("QimbaLoadBmpFromFile, " + dir.Host("mono.bmp") + " is neither  16 nor 32 bitmap", log.Messages().back());
 
   // Damaged files, each loaded in a child that must survive and refuse it.
-  std::vector<BYTE> good = qtest::ReadAllBytes(dir.Path("a.bmp"));
+  std::vector<BYTE> good = qtest::ReadAllBytes(dir.Host("a.bmp"));
   const struct { const char* pName; size_t nOffset; DWORD dwValue; int nSize; size_t nCut; } damages[] = {
       {"negative width", 18, (DWORD)-3, 4, 0}, {"zero height", 22, 0, 4, 0},
       {"huge height", 22, 0x7FFFFFFF, 4, 0},   {"bit count 0", 28, 0, 2, 0},
@@ -349,14 +351,14 @@ TEST(Files, WrongDepthShortAlphaAndDamagedFilesAreRefused) {
     std::vector<BYTE> f = good;
     for (int i = 0; i < dmg.nSize; ++i) f[dmg.nOffset + i] = (BYTE)(dmg.dwValue >> (8 * i));
     f.resize(f.size() - dmg.nCut);
-    ASSERT_TRUE(qtest::WriteAllBytes(dir.Path("bad.bmp"), f));
+    ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("bad.bmp"), f));
     const pid_t pid = fork();
     ASSERT_NE(-1, pid);
     if (pid == 0) {
       qtest::BreakCatcher breaks;
       CQimba565Bitmap c;
-      CQimbaGenericBitmap* p = QimbaLoadBmpFromFile(dir.WidePath("bad.bmp").c_str(), FALSE, NULL);
-      const BOOL bLoaded = c.LoadFromFile(dir.WidePath("bad.bmp").c_str(), NULL);
+      CQimbaGenericBitmap* p = QimbaLoadBmpFromFile(qtest::U16(dir.Host("bad.bmp")).c_str(), FALSE, NULL);
+      const BOOL bLoaded = c.LoadFromFile(qtest::U16(dir.Host("bad.bmp")).c_str(), NULL);
       _exit(p == NULL && !bLoaded && breaks.Count() == 0 ? 0 : 1);
     }
     int nStatus = 0;
@@ -367,15 +369,15 @@ TEST(Files, WrongDepthShortAlphaAndDamagedFilesAreRefused) {
 
 TEST(Files, SavedBitmapsOpenInAnIndependentDecoder) {
   ASSERT_TRUE(qtest::IndependentDecoderAvailable(qtest::DECODER_IMAGEMAGICK));
-  qtest::BitmapTempDir dir;
+  qtest::ScratchDir dir;
   CQimba32Bitmap a;
   ASSERT_TRUE(a.CreateDIB(3, 2));
   ASSERT_TRUE(a.FillColor(RGB(255, 0, 0), NULL));
   *Pixel32(a, 0, 0) = 0x000000FF;  // blue at the top left
-  ASSERT_TRUE(a.SaveFile(dir.WidePath("a.bmp").c_str()));
+  ASSERT_TRUE(a.SaveFile(qtest::U16(dir.Host("a.bmp")).c_str()));
   int w = 0, h = 0;
   std::vector<BYTE> rgba;
-  ASSERT_TRUE(qtest::DecodeWithIndependentTool(qtest::DECODER_IMAGEMAGICK, dir.Path("a.bmp"), &w, &h, &rgba));
+  ASSERT_TRUE(qtest::DecodeWithIndependentTool(qtest::DECODER_IMAGEMAGICK, dir.Host("a.bmp"), &w, &h, &rgba));
   ASSERT_EQ(3, w);
   ASSERT_EQ(2, h);
   EXPECT_EQ(0, rgba[0]);

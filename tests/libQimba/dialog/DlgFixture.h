@@ -97,7 +97,7 @@ class DlgTest : public ::testing::Test {
   DlgTest() : m_wnd(m_dir, "wnd") { g_hooks.clear(); }
   void SetUp() override {
     m_ctrl.SetWindow(&m_wndLink);
-    NewMessages();
+    m_log.NewMessages();
   }
   void TearDown() override {
     CQimbaLayer* pRoot = m_ctrl.RootLayer();
@@ -133,13 +133,6 @@ class DlgTest : public ::testing::Test {
   std::u16string StylePath(const std::string& strName) { return m_wnd.Win() + Wide(strName) + u".style.xml"; }
   static std::u16string Wide(const std::string& str) { return std::u16string(str.begin(), str.end()); }
 
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
-  }
-
   qtest::ScratchDir m_dir;
   qtest::LogCapture m_log;
   qtest::ResTree m_wnd;
@@ -147,7 +140,6 @@ class DlgTest : public ::testing::Test {
   // Declared last: its layers go before the window and the log.
   CQimbaLayerCtrl m_ctrl;
   std::vector<CQimbaDlg*> m_dlgs;
-  size_t m_nSeen = 0;
 };
 
 }  // namespace dlgtest

@@ -25,7 +25,7 @@ TEST_F(DlgTest, InitBuildsTheTreeStylesTheBodyAndTakesItsWindowRect) {
   EXPECT_EQ(240, rc.bottom);
   ASSERT_NE(nullptr, pDlg->GetChildByName(TEXT("a")));
   // The styles of the body and of the layer came from the dialog's file.
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
   CQimbaStyle style;
   EXPECT_TRUE(pDlg->GetStyleData(TEXT("title"), &style));
   EXPECT_TRUE(m_ctrl.GetDlgStyleData(pDlg, TEXT("frame"), &style));
@@ -64,7 +64,7 @@ TEST_F(DlgTest, InitFailuresAreLoggedAndReturnFalse) {
   for (const Case& c : cases) {
     qtest::BreakCatcher breaks;
     EXPECT_EQ(nullptr, LoadFiles(DlgPath(c.strDlg), StylePath(c.strStyle))) << c.strDlg << "/" << c.strStyle;
-    std::vector<std::string> messages = NewMessages();
+    std::vector<std::string> messages = m_log.NewMessages();
     EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), c.strMessage)) << c.strMessage;
     // Bad files are no broken precondition.
     EXPECT_EQ(0, breaks.Count()) << c.strMessage;

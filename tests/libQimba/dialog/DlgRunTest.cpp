@@ -19,11 +19,11 @@ TEST_F(DlgTest, RunModelessShowsTheOnlyDialogAndEndModelessTakesItAway) {
 
   CDlgTestDlg* pOther = Plain("o", u"");
   ASSERT_NE(nullptr, pOther);
-  NewMessages();
+  m_log.NewMessages();
   EXPECT_FALSE(pOther->RunModeless());
   EXPECT_EQ(std::vector<std::string>({"CQimbaDlg::RunModeless failed, RunModeless only works in there is no child in "
                                       "GetLayerCtrl()->RootLayer()"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_EQ(DLG_RUN_NONE, pOther->GetDlgRunWay());
   EXPECT_EQ(1, m_ctrl.RootLayer()->GetChildCount());
 
@@ -49,11 +49,11 @@ TEST_F(DlgTest, EndModelessNeedsToBeTheRootsOnlyChild) {
   // Another dialog in its place.
   pRoot->RemoveTail();
   pRoot->AppendChild(pOther);
-  NewMessages();
+  m_log.NewMessages();
   EXPECT_FALSE(pDlg->EndModeless());
   EXPECT_EQ(std::vector<std::string>({"CQimbaDlg::EndModeless failed ,the last child of root layers is not the "
                                       "caller layer"}),
-            NewMessages());
+            m_log.NewMessages());
   pRoot->AppendChild(pDlg);
   EXPECT_FALSE(pDlg->EndModeless());
   pRoot->RemoveChild(pOther);
@@ -61,7 +61,7 @@ TEST_F(DlgTest, EndModelessNeedsToBeTheRootsOnlyChild) {
   EXPECT_FALSE(pDlg->EndModeless());
   const std::string strCount =
       "CQimbaDlg::EndModeless only works when RootLayer has one child and the child runs in modeless";
-  EXPECT_EQ(std::vector<std::string>({strCount, strCount}), NewMessages());
+  EXPECT_EQ(std::vector<std::string>({strCount, strCount}), m_log.NewMessages());
   EXPECT_EQ(DLG_RUN_IN_MODELESS, pDlg->GetDlgRunWay());
 }
 

@@ -1,5 +1,5 @@
 // Positions, coordinate conversions and flags, and the style's forwarding.
-#include "LayerFixture.h"
+#include "support/LayerFixture.h"
 #include "QimbaStyleData.h"
 #include "support/BreakCatcher.h"
 
@@ -50,9 +50,9 @@ TEST_F(PositionTest, WindowRectanglesFollowThePositionWays) {
 TEST_F(PositionTest, AnInvalidPositionWayLeavesTheRectangleAlone) {
   Place(m_pChild, RECT{1, 2, 3, 4}, 2);
   EXPECT_TRUE(SameRect(RECT{-1, -1, -1, -1}, Window(m_pChild)));
-  EXPECT_EQ("CQimbaLayer::GetWindowRect, posWay is invalid", NewMessages().back());
+  EXPECT_EQ("CQimbaLayer::GetWindowRect, posWay is invalid", m_log.NewMessages().back());
   m_pChild->MoveLayer(0, 0, 5, 5, TRUE);
-  EXPECT_EQ("CQimbaLayer::MoveLayer, posWay is invalid", NewMessages().back());
+  EXPECT_EQ("CQimbaLayer::MoveLayer, posWay is invalid", m_log.NewMessages().back());
   EXPECT_TRUE(SameRect(RECT{1, 2, 3, 4}, m_pChild->GetStyle()->GetData()->m_rcPosition));
 }
 
@@ -97,7 +97,7 @@ TEST_F(PositionTest, AnUnchangedWindowRectangleChangesNothingEvenAcrossWays) {
   EXPECT_EQ(0, m_host.m_nInputRebuilds);
 
   m_pChild->SetLayerPosition(&rcSame, 2, TRUE);
-  EXPECT_EQ("CQimbaLayer::SetLayerPosition, posWay is invalid", NewMessages().back());
+  EXPECT_EQ("CQimbaLayer::SetLayerPosition, posWay is invalid", m_log.NewMessages().back());
   EXPECT_EQ(LAYER_POS_PARENT, m_pChild->GetStyle()->GetData()->m_posWay);
 }
 

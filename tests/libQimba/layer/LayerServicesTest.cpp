@@ -1,6 +1,6 @@
 // Text, invalidation, timers, message registrations, capture and the
 // destructor's clean-up at the window.
-#include "LayerFixture.h"
+#include "support/LayerFixture.h"
 #include "QimbaBgColorCtrl.h"
 #include "QimbaLayerData.h"
 #include "QimbaStyleData.h"

@@ -1,5 +1,5 @@
 // The layer object, the tree operations and the names.
-#include "LayerFixture.h"
+#include "support/LayerFixture.h"
 #include "QimbaLayerData.h"
 #include "support/BreakCatcher.h"
 
@@ -104,14 +104,14 @@ TEST_F(LayerTest, AppendOfALayerWithAParentFailsAndLeavesBothTrees) {
   CQimbaLayer* pOne = m_host.NewDlg(TEXT("one"));
   CQimbaLayer* pTwo = m_host.NewDlg(TEXT("two"));
   CQimbaLayer* pChild = m_host.New(pOne, TEXT("CQimbaLayer"), TEXT("x"));
-  NewMessages();
+  m_log.NewMessages();
   m_host.ResetCounts();
   qtest::BreakCatcher breaks;
   EXPECT_FALSE(pTwo->AppendChild(pChild));
   EXPECT_EQ(1, breaks.Count());
   EXPECT_EQ(std::vector<std::string>({"CQimbaLayer::AppendChild,check(NULL == pNewChild->GetParent())fail",
                                       "CQimbaLayer::AppendChild failed, pNewChild->GetParent() must be NULL"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_EQ("x", Children(pOne));
   EXPECT_EQ("", Children(pTwo));
   EXPECT_EQ(0, m_host.m_nDrawRebuilds);
@@ -121,9 +121,9 @@ TEST_F(LayerTest, AppendOfALayerWithAParentFailsAndLeavesBothTrees) {
   EXPECT_FALSE(pTwo->InsertAfter(NULL, pChild));
   EXPECT_EQ(std::vector<std::string>({"CQimbaLayer::InsertBefore,check(NULL == pNewChild->GetParent())fail",
                                       "CQimbaLayer::InsertAfter,check(NULL == pNewChild->GetParent())fail"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_FALSE(pTwo->AddHeadChild(pChild));
-  EXPECT_EQ("CQimbaLayer::AddHeadChild failed, pNewChild->GetParent() must be NULL", NewMessages().back());
+  EXPECT_EQ("CQimbaLayer::AddHeadChild failed, pNewChild->GetParent() must be NULL", m_log.NewMessages().back());
 }
 
 TEST_F(LayerTest, InsertingBesideAnotherLayersChildFailsAndLeavesBothLists) {
@@ -132,7 +132,7 @@ TEST_F(LayerTest, InsertingBesideAnotherLayersChildFailsAndLeavesBothLists) {
   CQimbaLayer* pStranger = m_host.New(pOne, TEXT("CQimbaLayer"), TEXT("x"));
   CQimbaLayer fresh;
   fresh.SetLayerCtrl(&m_host);
-  NewMessages();
+  m_log.NewMessages();
   m_host.ResetCounts();
   qtest::BreakCatcher breaks;
   EXPECT_FALSE(pTwo->InsertBefore(pStranger, &fresh));
@@ -141,7 +141,7 @@ TEST_F(LayerTest, InsertingBesideAnotherLayersChildFailsAndLeavesBothLists) {
   EXPECT_EQ(std::vector<std::string>(
                 {"CQimbaLayer::InsertBefore,check(NULL == pBeforeThis || this == pBeforeThis->GetParent())fail",
                  "CQimbaLayer::InsertAfter,check(NULL == pAfterThis || this == pAfterThis->GetParent())fail"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_EQ(nullptr, fresh.GetParent());
   EXPECT_EQ("x", Children(pOne));
   EXPECT_EQ("", Children(pTwo));
@@ -170,7 +170,7 @@ TEST_F(LayerTest, TheRootTakesAppendedChildrenOnly) {
     qtest::BreakCatcher breaks;
     EXPECT_FALSE(c.pfnLink(&m_host.m_root, &layer));
     EXPECT_EQ(1, breaks.Count());
-    EXPECT_EQ(c.pMessage, NewMessages().back());
+    EXPECT_EQ(c.pMessage, m_log.NewMessages().back());
     EXPECT_EQ(nullptr, layer.GetParent());
   }
   EXPECT_TRUE(m_host.m_root.AppendChild(&layer));
@@ -204,7 +204,7 @@ class MoveTest : public LayerTest {
     m_pB = m_pDlg->GetChildAt(1);
     m_pC = m_pDlg->GetChildAt(2);
     m_host.ResetCounts();
-    NewMessages();
+    m_log.NewMessages();
   }
   RECT m_rc = {0, 0, 5, 5};
   CQimbaLayer* m_pDlg = NULL;
@@ -233,7 +233,7 @@ TEST_F(MoveTest, NullTargetsMoveToTheEndsAndInvalidateTheLayerAlone) {
   EXPECT_EQ("a/b/c", Children(m_pDlg));
   ASSERT_EQ(2u, m_host.m_invalid.size());
   EXPECT_TRUE(SameRect(RECT{20, 0, 25, 5}, m_host.m_invalid[1]));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(MoveTest, RefusesWithoutParentUnderTheRootAndForStrangers) {
@@ -252,7 +252,7 @@ TEST_F(MoveTest, RefusesWithoutParentUnderTheRootAndForStrangers) {
                                       "CQimbaLayer::MoveBefore, the parent is root",
                                       "CQimbaLayer::MoveBefore, pBeforeThis is not a brother",
                                       "CQimbaLayer::MoveAfter, pAfterThis is not a brother"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_EQ("a/b/c", Children(m_pDlg));
   EXPECT_TRUE(m_host.m_invalid.empty());
 
@@ -322,7 +322,7 @@ TEST_F(LayerTest, GetLayerByNameSearchesInPreOrderFromItself) {
   EXPECT_EQ(pDeep, pA1->GetLayerByName(TEXT("deep")));
   // It never climbs above its starting level.
   EXPECT_EQ(nullptr, pA1->GetLayerByName(TEXT("b")));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(LayerTest, DeepTreesAreWalkedToTheBottom) {

@@ -1,5 +1,5 @@
 // Child layers created from XML elements by class name, and styles.
-#include "LayerFixture.h"
+#include "support/LayerFixture.h"
 #include "QimbaBgColorCtrl.h"
 #include "support/BreakCatcher.h"
 
@@ -33,7 +33,7 @@ TEST_F(LayerTest, CreatesTheElementTreeBelowTheLayer) {
   CLayerTestProbe* pA = static_cast<CLayerTestProbe*>(pFirst);
   EXPECT_EQ(1, pA->m_nLoads);
   EXPECT_EQ(u"a", pA->m_strTag);
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
   // Each layer is registered with an ID of its own.
   EXPECT_NE(pA->GetLayerID(), pA->GetFirstChild()->GetLayerID());
 }
@@ -73,7 +73,7 @@ TEST_F(LayerTest, ElementsThatCannotBeCreatedStopTheWalk) {
     CQimbaLayer* pFirst = pDlg;
     EXPECT_FALSE(pDlg->CreateAllChilds(Parse(c.pXml), &pFirst));
     EXPECT_EQ(nullptr, pFirst);
-    std::vector<std::string> messages = NewMessages();
+    std::vector<std::string> messages = m_log.NewMessages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(c.pMessage, messages.back());
     // What was made before the failure stays.
@@ -124,7 +124,7 @@ TEST_F(LayerTest, SetPropertiesAppliesTheCommonStyleFirst) {
   EXPECT_TRUE(pA->GetCommonStyle()->IsPositionSpecified());
   // The merged style carries the loaded style's marks.
   EXPECT_FALSE(pA->GetStyle()->IsVisibleSpecified());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(LayerTest, SetPropertiesLogsStylesThatCannotBeLoaded) {
@@ -133,7 +133,7 @@ TEST_F(LayerTest, SetPropertiesLogsStylesThatCannotBeLoaded) {
   ASSERT_TRUE(pDlg->CreateAllChilds(
       Parse(u"<r><a type='CQimbaLayer' style='missing' common.style='gone'/><b type='CQimbaLayer' style=''/></r>"),
       NULL));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_GE(messages.size(), 4u);
   EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), "Can not load the style gone"));
   EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(),
@@ -183,7 +183,7 @@ TEST_F(LayerTest, StylesNeedADialogAbove) {
   qtest::BreakCatcher breaks;
   EXPECT_FALSE(loose.SetStyle(TEXT("one")));
   EXPECT_EQ(1, breaks.Count());
-  EXPECT_EQ("Can not load style one", NewMessages().back());
+  EXPECT_EQ("Can not load style one", m_log.NewMessages().back());
 }
 
 }  // namespace

@@ -10,12 +10,12 @@ class CreateDlgTest : public LayerCtrlTest {
     m_wndDir.Text("keep.txt", u"x");
     ASSERT_TRUE(QimbaInit(GetModuleHandleW(NULL), m_wndDir.Win().c_str(), m_wndDir.Win().c_str(), u"none.lang",
                           FALSE));
-    NewMessages();
+    m_log.NewMessages();
   }
   // The messages that name the layer control or the dialog's loading.
   std::vector<std::string> OurMessages() {
     std::vector<std::string> ours;
-    for (const std::string& str : NewMessages())
+    for (const std::string& str : m_log.NewMessages())
       if (std::string::npos != str.find("CQimbaLayerCtrl") || std::string::npos != str.find("CQimbaDlg::"))
         ours.push_back(str);
     return ours;

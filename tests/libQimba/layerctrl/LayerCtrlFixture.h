@@ -90,19 +90,12 @@ class LayerCtrlTest : public ::testing::Test {
   }
   void SetUp() override {
     m_ctrl.SetWindow(&m_wnd);
-    NewMessages();
+    m_log.NewMessages();
   }
   // Dialogs and layers under the root go before the control does.
   void TearDown() override {
     CQimbaLayer* pRoot = m_ctrl.RootLayer();
     while (NULL != pRoot->GetLastChild()) m_ctrl.DeleteLayer(pRoot->GetLastChild());
-  }
-
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
   }
 
   // A dialog under the root, made the way a running dialog is linked.
@@ -157,7 +150,6 @@ class LayerCtrlTest : public ::testing::Test {
   CQimba32Bitmap m_bmp;
   // Declared last: its layers go before the window and the log.
   CQimbaLayerCtrl m_ctrl;
-  size_t m_nSeen = 0;
 };
 
 inline bool SameRect(const RECT& a, const RECT& b) {

@@ -147,7 +147,7 @@ TEST_F(NeedDrawTest, FreeBmpResVisitsEveryLayerBelowTheRoot) {
   qtest::BreakCatcher breaks;
   m_ctrl.FreeBmpRes();
   EXPECT_EQ(0, breaks.Count());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 }  // namespace ctrltest

@@ -35,7 +35,7 @@ TEST_F(LayerCtrlTest, CreatedLayersAreLinkedRegisteredNamedAndLoaded) {
   EXPECT_EQ(pA, m_ctrl.GetLayerByID(pA->GetLayerID()));
   EXPECT_EQ(pB, m_ctrl.GetLayerByID(0x10000u | pB->GetLayerID()));
   EXPECT_EQ(nullptr, m_ctrl.GetLayerByID(0xFFFE));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(LayerCtrlTest, CreateLayerAfterPlacesTheLayer) {
@@ -64,7 +64,7 @@ TEST_F(LayerCtrlTest, CreationFailuresLogTheirMessages) {
     EXPECT_EQ(nullptr, m_ctrl.CreateLayerAfter(c.pParent, NULL, c.pType, TEXT("x"))) << c.pMessage;
     // The registry adds a line of its own for an unknown class.
     std::vector<std::string> ours;
-    for (const std::string& str : NewMessages())
+    for (const std::string& str : m_log.NewMessages())
       if (std::string::npos != str.find("CQimbaLayerCtrl")) ours.push_back(str);
     EXPECT_EQ(std::vector<std::string>({c.pMessage, c.pMessage}), ours);
   }
@@ -100,23 +100,23 @@ TEST_F(LayerCtrlTest, CreateLayerByXmlStrMakesTheRootElementsChildren) {
   EXPECT_EQ(std::string("a"), qtest::U8(pFirst->GetName()));
   EXPECT_EQ("__root_of_body__/dlg/a/a1/b", DrawList());
   EXPECT_EQ(nullptr, pDlg->GetLayerByName(TEXT("ignored")));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(LayerCtrlTest, CreateLayerByXmlStrRefusals) {
   CQimbaLayer* pDlg = NewDlg(TEXT("dlg"));
   EXPECT_EQ(nullptr, m_ctrl.CreateLayerByXmlStr(m_ctrl.RootLayer(), TEXT("<x><l type=\"CQimbaLayer\"/></x>")));
   EXPECT_EQ(std::vector<std::string>({"CQimbaLayerCtrl::CreateLayerByXmlStr, pParent can not be root layer"}),
-            NewMessages());
+            m_log.NewMessages());
   // Only a comment: no element, reported like a failed check without a break.
   qtest::BreakCatcher breaks;
   EXPECT_EQ(nullptr, m_ctrl.CreateLayerByXmlStr(pDlg, TEXT("<!-- nothing -->")));
   EXPECT_EQ(std::vector<std::string>({"CQimbaLayerCtrl::CreateLayerByXmlStr,check(NULL != pRootElem)fail"}),
-            NewMessages());
+            m_log.NewMessages());
   EXPECT_EQ(0, breaks.Count());
   // A string that does not parse: null; the document reports it, not the control.
   EXPECT_EQ(nullptr, m_ctrl.CreateLayerByXmlStr(pDlg, TEXT("<x><l></x>")));
-  for (const std::string& str : NewMessages()) EXPECT_EQ(std::string::npos, str.find("CQimbaLayerCtrl")) << str;
+  for (const std::string& str : m_log.NewMessages()) EXPECT_EQ(std::string::npos, str.find("CQimbaLayerCtrl")) << str;
   // An element without a type: CreateAllChilds fails.
   EXPECT_EQ(nullptr, m_ctrl.CreateLayerByXmlStr(pDlg, TEXT("<x><l name=\"n\"/></x>")));
   EXPECT_EQ(nullptr, pDlg->GetFirstChild());
@@ -145,7 +145,7 @@ TEST_F(LayerCtrlTest, DeleteLayerDeletesTheDeepestLastChildFirstAndTheLayerLast)
   // layer takes a fresh ID and the index stays exact.
   CQimbaLayer* pNew = New(pDlg, TEXT("new"));
   EXPECT_EQ(pNew, m_ctrl.GetLayerByID(pNew->GetLayerID()));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
   m_ctrl.DeleteLayer(NULL);
 }
 
@@ -153,7 +153,7 @@ TEST_F(LayerCtrlTest, DeletingTheRootIsRefused) {
   qtest::BreakCatcher breaks;
   m_ctrl.DeleteLayer(m_ctrl.RootLayer());
   EXPECT_EQ(1, breaks.Count());
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_EQ(2u, messages.size());
   EXPECT_NE(std::string::npos, messages[0].find("check(pNode != RootLayer())fail"));
   EXPECT_EQ("In CQimbaLayerCtrl::DeleteLayer, dont call delete root layer directly", messages[1]);
@@ -167,7 +167,7 @@ TEST_F(LayerCtrlTest, AnUnlinkedUnregisteredLayerIsDeletedWithoutTouchingTheIDs)
   pLoose->SetLayerID(pDlg->GetLayerID());
   m_ctrl.DeleteLayer(pLoose);
   EXPECT_EQ(pDlg, m_ctrl.GetLayerByID(pDlg->GetLayerID()));
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST(LayerCtrlLifeTest, LayersLeftRegisteredAreReported) {

@@ -55,7 +55,7 @@ TEST_P(DrawTest, ItemsArePlacedAlignedAndClippedAsTheirRectanglesSay) {
                                         c.rcFrom.right - c.rcFrom.left, c.rcFrom.bottom - c.rcFrom.top, SRCCOPY));
     EXPECT_EQ("", Diff());
   }
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_P(DrawTest, ItemsOutsideTheLayerOrWithoutBitmapDrawNothing) {
@@ -211,9 +211,9 @@ TEST_P(DrawTest, FailedBlitsAreLoggedAndDrawingGoesOn) {
       pItem->SetSrcRect(&rcSrc);
     }
     BmpPtr pEmpty(QimbaCreateBitmapObject(Bits()));
-    NewMessages();
+    m_log.NewMessages();
     m_pLayer->OnDraw(pEmpty.get(), RECT{0, 0, 16, 8});
-    std::vector<std::string> lines = NewMessages();
+    std::vector<std::string> lines = m_log.NewMessages();
     EXPECT_EQ(2, std::count(lines.begin(), lines.end(), std::string(c.pMessage))) << ::testing::PrintToString(lines);
   }
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "LayerFixture.h"
+#include "support/LayerFixture.h"
 #include "QimbaBgColorCtrl.h"
 #include "QimbaBgItem.h"
 #include "QimbaBgItemCtrl.h"
@@ -83,7 +83,7 @@ class DrawTest : public layertest::LayerTest, public ::testing::WithParamInterfa
     Place(m_pLayer, kLayerRect);
     m_pWnd = NewBmp(Bits(), kWndWidth, kWndHeight, kWhite);
     m_pExpected = NewBmp(Bits(), kWndWidth, kWndHeight, kWhite);
-    NewMessages();
+    m_log.NewMessages();
   }
   int Bits() const { return GetParam(); }
   static void Place(CQimbaLayer* pLayer, RECT rc) {

@@ -27,7 +27,7 @@ TEST_P(DrawTest, BackgroundColourFillsTheWindowRectangleOnly) {
   Draw();
   m_pExpected->FillColor(RGB(255, 0, 0), &kLayerRect);
   EXPECT_EQ("", Diff());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_P(DrawTest, MixColourFilterMixesTheWindowRectangle) {
@@ -44,7 +44,7 @@ TEST_P(DrawTest, FailedMixIsLoggedWithItsRectangle) {
   m_pLayer->GetStyle()->GetMixColorFilterCtrl()->SetFilter(TRUE, RGB(0, 0, 255), 100);
   BmpPtr pEmpty(QimbaCreateBitmapObject(Bits()));
   m_pLayer->OnDraw(pEmpty.get(), RECT{0, 0, 16, 8});
-  std::vector<std::string> lines = NewMessages();
+  std::vector<std::string> lines = m_log.NewMessages();
   EXPECT_EQ(1, std::count(lines.begin(), lines.end(), std::string("MixColor failed, the the rect is (2, 1, 12, 6)")))
       << ::testing::PrintToString(lines);
 }
@@ -94,7 +94,7 @@ TEST_P(DrawTest, TextIsDrawnWithTheStylesFontColourRectangleAndFormat) {
   EXPECT_EQ("", Diff());
   EXPECT_FALSE(AllWhite(*m_pWnd));
   EXPECT_FALSE(m_pWnd->IsLock());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 // A style without a font of its own gets the system font from its font handle,
@@ -102,7 +102,7 @@ TEST_P(DrawTest, TextIsDrawnWithTheStylesFontColourRectangleAndFormat) {
 TEST_P(DrawTest, TextWithoutAFontIsDrawnWithTheSystemFont) {
   m_pLayer->SetText(TEXT("H"));
   Draw();
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
   LOGFONTW lf;
   ASSERT_NE(0, GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(lf), &lf));
   HFONT hFont = CreateFontIndirectW(&lf);
@@ -119,7 +119,7 @@ TEST_P(DrawTest, EmptyTextOrTextOutsideTheLayerDrawsNothing) {
   m_pLayer->SetText(TEXT("H"));
   Draw();
   EXPECT_EQ("", Diff());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_P(DrawTest, AlphaFilterPaintsThePrivateBitmapAndBlendsOnlyTheDrawRectangle) {
@@ -143,7 +143,7 @@ TEST_P(DrawTest, AlphaFilterPaintsThePrivateBitmapAndBlendsOnlyTheDrawRectangle)
 
   ASSERT_TRUE(m_pExpected->AlphaBlend(4, 2, 6, 3, pPrivate.get(), 2, 1, BLENDFUNCTION{0, 0, 128, 0}));
   EXPECT_EQ("", Diff());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 
   // Kept while the size stays; made again when it changes.
   const void* pBits = pLayerBmp->GetData()->pBmpBits;
@@ -160,7 +160,7 @@ TEST_P(DrawTest, FailedAlphaFilterIsLogged) {
   m_pLayer->GetStyle()->GetAlphaFilterCtrl()->SetFilter(TRUE, 128);
   BmpPtr pEmpty(QimbaCreateBitmapObject(Bits()));
   m_pLayer->OnDraw(pEmpty.get(), RECT{0, 0, 16, 8});
-  std::vector<std::string> lines = NewMessages();
+  std::vector<std::string> lines = m_log.NewMessages();
   EXPECT_EQ(1, std::count(lines.begin(), lines.end(), std::string("In CQimbaLayer::OnDraw, draw alpha filter failed")))
       << ::testing::PrintToString(lines);
 }

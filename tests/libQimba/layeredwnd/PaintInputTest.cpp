@@ -1,5 +1,5 @@
 // Painting the layer tree into the display, and input routed to the layers.
-#include "LayeredWndFixture.h"
+#include "support/LayeredWndFixture.h"
 #include "support/BreakCatcher.h"
 
 namespace layeredwnd {
@@ -160,7 +160,7 @@ TEST_F(LayeredWndTest, UnregisteringWhatWasNeverRegisteredIsLogged) {
   m_pWnd->UnRegisterMsg(WM_USER + 41, m_pA);
   m_pWnd->RegisterMsg(WM_USER + 41, m_pB);
   m_pWnd->UnRegisterMsg(WM_USER + 41, m_pA);
-  std::vector<std::string> msgs = NewMessages();
+  std::vector<std::string> msgs = m_log.NewMessages();
   EXPECT_TRUE(Contains(msgs, "CQimbaRealWnd::UnRegisterMsg failed, nMsg 1065 is not registered"));
   EXPECT_TRUE(Contains(msgs, "CQimbaRealWnd::UnRegisterMsg failed, can not find the layer"));
   m_pWnd->UnRegisterMsg(WM_USER + 41, m_pB);
@@ -174,12 +174,12 @@ TEST_F(LayeredWndTest, DestroyingTheWindowReportsDialogsLeftInIt) {
   m_pWnd->GetLayerCtrl()->RootLayer()->AppendChild(pSecond);
   CQimbaRealWnd* pWnd = m_pWnd;
   pWnd->OnDestroy();
-  EXPECT_TRUE(Contains(NewMessages(), "error in CQimbaRealWnd::OnDestroy, the QimbaDlgLayer was not closed normally"));
+  EXPECT_TRUE(Contains(m_log.NewMessages(), "error in CQimbaRealWnd::OnDestroy, the QimbaDlgLayer was not closed normally"));
   EXPECT_EQ(2, pWnd->GetLayerCtrl()->RootLayer()->GetChildCount());
   pWnd->GetLayerCtrl()->DeleteLayer(pSecond);
   // One dialog that does not run modeless stays.
   pWnd->OnDestroy();
-  EXPECT_TRUE(Contains(NewMessages(), "error in CQimbaRealWnd::OnDestroy, the QimbaDlgLayer was not closed normally 2"));
+  EXPECT_TRUE(Contains(m_log.NewMessages(), "error in CQimbaRealWnd::OnDestroy, the QimbaDlgLayer was not closed normally 2"));
   EXPECT_EQ(1, pWnd->GetLayerCtrl()->RootLayer()->GetChildCount());
 }
 

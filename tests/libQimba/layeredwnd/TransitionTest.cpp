@@ -2,7 +2,7 @@
 // the animations on the display, paced by the manual clock.
 #include <memory>
 
-#include "LayeredWndFixture.h"
+#include "support/LayeredWndFixture.h"
 #include "Qimba32Bitmap.h"
 #include "QimbaWndAnimate.h"
 #include "support/BreakCatcher.h"
@@ -107,9 +107,9 @@ TEST_F(TransitionTest, AGivenFromImageIsCopiedAndChecked) {
   for (const Case& c : cases) {
     std::unique_ptr<CQimbaGenericBitmap> pBad(QimbaCreateBitmapObject(c.nBits));
     ASSERT_TRUE(pBad->CreateDIB(c.cx, c.cy));
-    NewMessages();
+    m_log.NewMessages();
     EXPECT_FALSE(m_pWnd->Apply(pBad.get())) << c.pMessage;
-    EXPECT_TRUE(Contains(NewMessages(), c.pMessage)) << c.pMessage;
+    EXPECT_TRUE(Contains(m_log.NewMessages(), c.pMessage)) << c.pMessage;
     EXPECT_FALSE(m_pWnd->GetData()->m_bApplied);
   }
 }
@@ -118,7 +118,7 @@ TEST_F(TransitionTest, PlayWithoutApplyFailsAndDisabledAnimationsDrawNothing) {
   CProbeAni ani(this, 2);
   CQimbaWndAnimate* anims[] = {&ani};
   EXPECT_FALSE(m_pWnd->Play(anims, 1, FALSE));
-  EXPECT_TRUE(Contains(NewMessages(), "CQimbaRealWnd::Play failed, please make sure the previous Apply return TRUE"));
+  EXPECT_TRUE(Contains(m_log.NewMessages(), "CQimbaRealWnd::Play failed, please make sure the previous Apply return TRUE"));
 
   ASSERT_TRUE(m_pWnd->Apply(NULL));
   ani.SetEnable(FALSE);
@@ -136,7 +136,7 @@ TEST_F(TransitionTest, AFailedRestartIsReportedByName) {
   ani.m_bRestartOk = FALSE;
   CQimbaWndAnimate* anims[] = {&ani};
   EXPECT_FALSE(m_pWnd->Play(anims, 1, TRUE));
-  EXPECT_TRUE(Contains(NewMessages(), "In CQimbaRealWnd::Play, probe pAnimate->ReStart failed"));
+  EXPECT_TRUE(Contains(m_log.NewMessages(), "In CQimbaRealWnd::Play, probe pAnimate->ReStart failed"));
   EXPECT_TRUE(ani.m_frames.empty());
   EXPECT_FALSE(m_pWnd->GetData()->m_bApplied);
 }

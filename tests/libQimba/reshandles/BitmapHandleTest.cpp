@@ -42,7 +42,7 @@ TEST_F(HandleTest, MissingBitmapIsNullAndLoggedAtEveryUse) {
   CQimbaLoadBitmap handle(u"none.txt");
   EXPECT_EQ(nullptr, handle.GetBitmap());
   EXPECT_EQ(nullptr, handle.GetBitmap());
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   EXPECT_EQ(2, std::count(messages.begin(), messages.end(),
                           "In CQimbaLoadBitmap::GetBitmap, load bitmap id none.txt failed"));
 }
@@ -87,7 +87,7 @@ TEST_F(HandleTest, UnloadedApplicationBitmapGivesNoBitmap) {
   CQimba32Bitmap empty;
   CQimbaLoadBitmap handle(&empty);
   EXPECT_EQ(nullptr, handle.GetBitmap());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(HandleTest, BitmapHandleMisuseIsAProgrammingError) {

@@ -26,7 +26,7 @@ TEST_F(HandleTest, MissingColourIsBlackAndLoggedAtEveryUse) {
   EXPECT_EQ(RGB(0, 0, 0), color.GetColor());
   EXPECT_EQ((std::vector<std::string>{"load color id nothere failed, use black",
                                       "load color id nothere failed, use black"}),
-            NewMessages());
+            m_log.NewMessages());
   // Once the table has the ID the handle finds it.
   m_skinA.Text("color/qimba.color", u"text=112233\r\nnothere=010101\r\n");
   ASSERT_TRUE(QimbaChangeResDir(m_skinA.Win().c_str()));
@@ -48,7 +48,7 @@ TEST_F(HandleTest, CopiesOfAColourHandleTakeReferencesOfTheirOwn) {
   EXPECT_EQ(1, CachedColors());
   QimbaReleaseColor(pShared);
   EXPECT_EQ(0, CachedColors());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(HandleTest, OwnColourIsCopiedAsAValue) {

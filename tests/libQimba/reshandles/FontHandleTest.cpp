@@ -34,7 +34,7 @@ TEST_F(HandleTest, MissingFontIsTheSystemFontAndLoggedAtEveryUse) {
   CQimbaLoadFont font(u"none.font");
   EXPECT_EQ(SystemHeight(), HeightOf(font.GetFont()));
   EXPECT_EQ(SystemHeight(), HeightOf(font.GetFont()));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   EXPECT_EQ(2, std::count(messages.begin(), messages.end(), "load font id none.font failed use default font"));
 }
 
@@ -61,7 +61,7 @@ TEST_F(HandleTest, UnreadableNativeFontFallsBackToTheSystemFont) {
   EXPECT_EQ(SystemHeight(), HeightOf(bad.GetFont()));
   CQimbaLoadFont font;
   font.SetFontFromHFONT(reinterpret_cast<HFONT>(0x7777));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_EQ(2u, messages.size());
   EXPECT_EQ(0u, messages[0].find("GetObject in CQimbaLoadFont(HFONT hFont) failed, GetLastError is "));
   EXPECT_EQ(0u, messages[1].find("GetObject in CQimbaLoadFont::SetFontFromHFONT failed, GetLastError is "));

@@ -44,18 +44,12 @@ class HandleTest : public ::testing::Test {
     m_lang.Text("en.lang", u"; English\r\nhello=Hello\r\n7=Seven\r\ntab=a\\tb\r\n");
     m_lang.Text("ru.lang", u"hello=\u041F\u0440\u0438\u0432\u0435\u0442\r\n7=\u0421\u0435\u043C\u044C\r\n");
     ASSERT_TRUE(QimbaChangeResDir(m_skinA.Win().c_str()));
-    NewMessages();
+    m_log.NewMessages();
   }
   void TearDown() override {
     EXPECT_EQ(0, CachedBitmaps());
     EXPECT_EQ(0, CachedFonts());
     EXPECT_EQ(0, CachedColors());
-  }
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
   }
   std::u16string LangPath(const char16_t* pName) const { return m_lang.Win() + pName; }
 
@@ -64,7 +58,6 @@ class HandleTest : public ::testing::Test {
   qtest::ResTree m_skinA;
   qtest::ResTree m_skinB;
   qtest::ResTree m_lang;
-  size_t m_nSeen = 0;
 };
 
 }  // namespace handletest

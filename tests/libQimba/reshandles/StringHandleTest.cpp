@@ -19,7 +19,7 @@ TEST_F(HandleTest, EveryLiveStringFollowsALanguageChange) {
   CQimbaLoadString seven(7u);
   EXPECT_EQ(std::u16string(u"7"), seven.GetTextResID());
   EXPECT_EQ(std::u16string(), hello.GetString());
-  NewMessages();
+  m_log.NewMessages();
 
   ASSERT_TRUE(QimbAChangeLanguage(LangPath(u"en.lang").c_str(), FALSE));
   EXPECT_TRUE(hello.IsDirty());
@@ -31,17 +31,17 @@ TEST_F(HandleTest, EveryLiveStringFollowsALanguageChange) {
   EXPECT_EQ(kRussianHello, hello.GetString());
   EXPECT_EQ(std::u16string(u"\u0421\u0435\u043C\u044C"), seven.GetString());
   EXPECT_EQ(LangPath(u"ru.lang"), Language()->GetLanguageFilePath());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(HandleTest, FailedLanguageLoadKeepsTheTextsAlreadyFetched) {
   ASSERT_TRUE(QimbAChangeLanguage(LangPath(u"en.lang").c_str(), FALSE));
   CQimbaLoadString hello(u"hello");
   EXPECT_EQ(std::u16string(u"Hello"), hello.GetString());
-  NewMessages();
+  m_log.NewMessages();
   const std::u16string missing = LangPath(u"missing.lang");
   EXPECT_FALSE(QimbAChangeLanguage(missing.c_str(), FALSE));
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ("SetLanguage " + qtest::U8(missing) + " failed", messages.back());
   EXPECT_EQ(std::u16string(u"Hello"), hello.GetString());
@@ -49,10 +49,10 @@ TEST_F(HandleTest, FailedLanguageLoadKeepsTheTextsAlreadyFetched) {
   // The table itself is empty now: a new handle finds nothing.
   CQimbaLoadString other(u"hello");
   EXPECT_EQ(std::u16string(), other.GetString());
-  EXPECT_EQ(std::vector<std::string>{"LoadString hello failed"}, NewMessages());
+  EXPECT_EQ(std::vector<std::string>{"LoadString hello failed"}, m_log.NewMessages());
   // Looked up once: the next call gives the stored empty text silently.
   EXPECT_EQ(std::u16string(), other.GetString());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(HandleTest, EscapesFollowTheOptionOfTheLoad) {

@@ -43,21 +43,21 @@ struct ChildResult {
 };
 
 // Runs a copy of this program in dir (which may hold a qimba.xml) on the display.
-ChildResult RunChild(const qpacktest::TempDir& dir, const std::string& display,
+ChildResult RunChild(const qtest::ScratchDir& dir, const std::string& display,
                      bool bDesktop = false) {
-  const std::string copy = dir / "setup_child";
+  const std::string copy = dir.Host("setup_child");
   std::filesystem::copy_file(SelfPath(), copy);
-  const std::string output = dir / "values.txt";
-  qpacktest::RunResult run = qpacktest::Run(
+  const std::string output = dir.Host("values.txt");
+  qtest::ProgramResult run = qtest::RunProgram(
       {copy, "--gtest_filter=ScreenSettingsChild.Report"},
       {std::string(kChildOutput) + "=" + output, "QIMBA_DISPLAY=" + display,
        "QIMBA_DISPLAY_SIZE=320x240x32", std::string(kChildDesktop) + "=" + (bDesktop ? "1" : "")});
-  EXPECT_EQ(0, run.status) << run.out << run.err;
+  EXPECT_EQ(0, run.nExitCode) << run.strOutput << run.strErrors;
   ChildResult result;
-  qpacktest::ReadFile(output, result.values);
+  result.values = qtest::ReadHostFile(output);
 
   std::string log;
-  qpacktest::ReadFile(dir / "setup_child.qimbalog", log);
+  log = qtest::ReadHostFile(dir.Host("setup_child.qimbalog"));
   std::u16string text;
   for (size_t i = 2; i + 1 < log.size(); i += 2)
     text += (char16_t)((unsigned char)log[i] | ((unsigned char)log[i + 1] << 8));
@@ -108,11 +108,11 @@ class ScreenSettings : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(ScreenSettings, FromTheFileElseTheDisplay) {
   const SettingsCase& c = GetParam();
-  qpacktest::TempDir dir;
+  qtest::ScratchDir dir;
   if (c.xml != nullptr && std::string(c.xml) == "DIR")
-    std::filesystem::create_directories(dir / "qimba.xml");
+    std::filesystem::create_directories(dir.Host("qimba.xml"));
   else if (c.xml != nullptr)
-    qpacktest::WriteFile(dir / "qimba.xml", Utf16File(c.xml));
+    qtest::WriteHostFile(dir.Host("qimba.xml"), Utf16File(c.xml));
   ChildResult result = RunChild(dir, c.display);
   EXPECT_EQ(c.values, result.values);
   if (*c.message == 0) {
@@ -122,7 +122,7 @@ TEST_P(ScreenSettings, FromTheFileElseTheDisplay) {
     std::string expected = c.message;
     size_t at = expected.find("%s");
     if (at != std::string::npos) {
-      std::string path = dir / "qimba.xml";
+      std::string path = dir.Host("qimba.xml");
       for (char& ch : path) ch = ch == '/' ? '\\' : ch;
       expected.replace(at, 2, path);
     }
@@ -177,8 +177,8 @@ class DesktopSettings : public ::testing::TestWithParam<DesktopCase> {};
 
 TEST_P(DesktopSettings, FromTheFileElseTheDefaults) {
   const DesktopCase& c = GetParam();
-  qpacktest::TempDir dir;
-  if (c.xml != nullptr) qpacktest::WriteFile(dir / "qimba.xml", Utf16File(c.xml));
+  qtest::ScratchDir dir;
+  if (c.xml != nullptr) qtest::WriteHostFile(dir.Host("qimba.xml"), Utf16File(c.xml));
   ChildResult result = RunChild(dir, "memory", true);
   EXPECT_EQ(c.values, result.values);
   if (*c.message == 0) {

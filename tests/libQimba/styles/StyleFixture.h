@@ -34,24 +34,16 @@ class StyleTest : public ::testing::Test {
     m_skin.Text("font/title.font", u"height=-22\r\n");
     m_skin.Text("color/qimba.color", u"text=112233\r\nmix=0000FF\r\n");
     ASSERT_TRUE(QimbaChangeResDir(m_skin.Win().c_str()));
-    NewMessages();
+    m_log.NewMessages();
   }
   void TearDown() override {
     EXPECT_EQ(0, CachedBitmaps());
     EXPECT_EQ(0, CachedFonts());
     EXPECT_EQ(0, CachedColors());
   }
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
-  }
-
   qtest::ScratchDir m_dir;
   qtest::LogCapture m_log;
   qtest::ResTree m_skin;
-  size_t m_nSeen = 0;
 };
 
 inline bool SameRect(const RECT& a, const RECT& b) {

@@ -44,14 +44,14 @@ TEST_F(StyleTest, TransparentOnANewHolderGivesAColourThatIsNotTransparent) {
   EXPECT_TRUE(holder.IsHasBgColor());
   EXPECT_FALSE(holder.IsTransparent());
   EXPECT_EQ(RGB(0, 0, 0), holder.GetColor());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(StyleTest, BackgroundColourSettersAndTheirMisuseMessages) {
   CQimbaBgColorCtrl holder;
   EXPECT_EQ(RGB(0, 0, 0), holder.GetColor());
   EXPECT_EQ((std::vector<std::string>{"CQimbaBgColorCtrl::GetColor is useless when IsHasBgColor return FALSE"}),
-            NewMessages());
+            m_log.NewMessages());
   holder.SetColor(u"text");
   EXPECT_TRUE(holder.IsHasBgColor());
   EXPECT_EQ(RGB(0x11, 0x22, 0x33), holder.GetColor());
@@ -59,13 +59,13 @@ TEST_F(StyleTest, BackgroundColourSettersAndTheirMisuseMessages) {
   holder.SetTransparent(TRUE);
   EXPECT_EQ(RGB(0x11, 0x22, 0x33), holder.GetColor());
   EXPECT_EQ((std::vector<std::string>{"CQimbaBgColorCtrl::GetColor is useless when IsTransparent return TRUE"}),
-            NewMessages());
+            m_log.NewMessages());
   // Both messages in one call.
   holder.SetHasBgColor(FALSE);
   holder.GetColor();
   EXPECT_EQ((std::vector<std::string>{"CQimbaBgColorCtrl::GetColor is useless when IsHasBgColor return FALSE",
                                       "CQimbaBgColorCtrl::GetColor is useless when IsTransparent return TRUE"}),
-            NewMessages());
+            m_log.NewMessages());
   // A value clears the transparent state.
   holder.SetColor(RGB(4, 5, 6));
   EXPECT_TRUE(holder.IsHasBgColor());
@@ -73,7 +73,7 @@ TEST_F(StyleTest, BackgroundColourSettersAndTheirMisuseMessages) {
   CQimbaBgColorCtrl copy(holder);
   holder.SetColor(RGB(7, 7, 7));
   EXPECT_EQ(RGB(4, 5, 6), copy.GetColor());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(StyleTest, AlphaFilterOffKeepsTheCallersVariable) {

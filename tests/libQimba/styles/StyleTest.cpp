@@ -149,7 +149,7 @@ TEST_F(StyleTest, CopyIsDeepAndCarriesEveryValueAndMark) {
   }
   // Copies hold references of their own: the source's going gives back nothing
   // the copies still use.
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 TEST_F(StyleTest, AssigningTwoItemsOntoFiveLeavesTwoIndependentItems) {
@@ -363,7 +363,7 @@ TEST_F(StyleTest, TextIdAndColour) {
   EXPECT_EQ(std::u16string(u""), style.GetTextID());
   style.SetTextColor(u"nothere");
   EXPECT_EQ(RGB(0, 0, 0), style.GetTextColor());
-  EXPECT_EQ((std::vector<std::string>{"load color id nothere failed, use black"}), NewMessages());
+  EXPECT_EQ((std::vector<std::string>{"load color id nothere failed, use black"}), m_log.NewMessages());
   style.SetTextColor(RGB(4, 5, 6));
   EXPECT_EQ(RGB(4, 5, 6), style.GetTextColor());
 }
@@ -392,7 +392,7 @@ TEST_F(StyleTest, MisuseIsAProgrammingErrorThatChangesNothing) {
   EXPECT_EQ(LAYER_POS_PARENT, style.GetPosition(&rcGot));
   EXPECT_TRUE(SameRect(rc, rcGot));
   EXPECT_EQ(RGB(7, 7, 7), style.GetTextColor());
-  EXPECT_EQ(6u, NewMessages().size());
+  EXPECT_EQ(6u, m_log.NewMessages().size());
 }
 
 TEST_F(StyleTest, AnOwnerNeedsTheLayerOperations) {

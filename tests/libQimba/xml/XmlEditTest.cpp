@@ -10,7 +10,7 @@ std::string Order(CQimbaXmlDoc& doc) {
   std::string order;
   for (CQimbaXmlElem* p = doc.GetFirstItem(); p; p = doc.GetNextItem(p)) {
     if (!order.empty()) order += ",";
-    order += p->GetType() == XML_ELEM_NORMAL ? qtest::ToUtf8(p->GetTagName())
+    order += p->GetType() == XML_ELEM_NORMAL ? qtest::U8(p->GetTagName())
                                              : std::string(p->GetType() == XML_ELEM_COMMENT ? "#" : "?");
   }
   return order;

@@ -10,7 +10,7 @@ namespace {
 TEST_F(XmlTest, LoadsAFileAndKeepsItsPath) {
   std::u16string path = WriteXml("doc.xml", u"<?xml version=\"1.0\"?>\r\n<a x=\"1\">\r\n\t<b/>\r\n</a>\r\n");
   ASSERT_TRUE(m_doc.LoadXmlFile(path.c_str()));
-  EXPECT_EQ(qtest::ToUtf8(path), U8(m_doc.GetPath()));
+  EXPECT_EQ(qtest::U8(path), U8(m_doc.GetPath()));
   EXPECT_EQ("1", U8(m_doc.GetRootElem()->GetAttr(u"x")));
   EXPECT_EQ(1, m_doc.GetRootElem()->GetChildCount());
 }
@@ -25,13 +25,13 @@ class XmlBadFileTest : public XmlTest, public ::testing::WithParamInterface<BadF
 
 TEST_P(XmlBadFileTest, IsRefusedWithItsMessage) {
   const BadFileCase& c = GetParam();
-  qtest::WriteFileBytes(m_dir.Path(c.pName), c.bytes);
-  std::u16string path = m_dir.WPath(c.pName);
+  qtest::WriteHostFile(m_dir.Host(c.pName), c.bytes);
+  std::u16string path = qtest::U16(m_dir.Host(c.pName));
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_FALSE(m_doc.IsLoaded());
   EXPECT_EQ(nullptr, m_doc.GetFirstItem());
   std::string message = c.pMessage;
-  message.replace(message.find("%s"), 2, m_dir.Path(c.pName));
+  message.replace(message.find("%s"), 2, m_dir.Host(c.pName));
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::LoadXmlFile, " + message)) << m_log.Text();
 }
 
@@ -48,16 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"syntax.xml", qtest::Utf16Bytes(u"<a><b></a>"), "(%s) syntax error 030"}));
 
 TEST_F(XmlTest, MissingFileReportsTheRead) {
-  std::u16string path = m_dir.WPath("absent.xml");
+  std::u16string path = qtest::U16(m_dir.Host("absent.xml"));
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
-  EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::LoadXmlFile, QimbaReadFile " + m_dir.Path("absent.xml") +
+  EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::LoadXmlFile, QimbaReadFile " + m_dir.Host("absent.xml") +
                              " fail"));
 }
 
 TEST_F(XmlTest, SyntaxErrorInAFileNamesItThreeTimes) {
   std::u16string path = WriteXml("bad.xml", u"<a b=\"1></a>");
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
-  std::string where = "(" + m_dir.Path("bad.xml") + ") syntax error ";
+  std::string where = "(" + m_dir.Host("bad.xml") + ") syntax error ";
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::HandleXmlTagContent, " + where + "028"));
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::ParseXml, " + where + "009"));
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::LoadXmlFile, " + where + "030"));
@@ -68,7 +68,7 @@ TEST_F(XmlTest, LoadingAFileTwiceNeedsClean) {
   std::u16string path = WriteXml("doc.xml", u"<a/>");
   ASSERT_TRUE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
-  EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::LoadXmlFile, can not load " + m_dir.Path("doc.xml") +
+  EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::LoadXmlFile, can not load " + m_dir.Host("doc.xml") +
                              ", call clean first"));
 }
 
@@ -80,7 +80,7 @@ TEST_F(XmlTest, NullPathIsACheckFailure) {
 }
 
 TEST_F(XmlTest, TooLongPathIsRefused) {
-  std::u16string path = m_dir.WPath(std::string(300, 'x'));
+  std::u16string path = qtest::U16(m_dir.Host(std::string(300, 'x')));
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_FALSE(m_doc.IsLoaded());
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::LoadXmlFile, the path is too long"));
@@ -141,7 +141,7 @@ TEST_F(XmlTest, IncludeLinesThatDoNotMatchStayText) {
 }
 
 TEST_F(XmlTest, IncludeResolvesAgainstTheIncludingFile) {
-  std::filesystem::create_directories(m_dir.Path("sub/parts"));
+  std::filesystem::create_directories(m_dir.Host("sub/parts"));
   WriteXml("sub/parts/p.xml", u"<p/>");
   WriteXml("up.xml", u"<u/>");
   std::u16string path =
@@ -155,7 +155,7 @@ TEST_F(XmlTest, MissingIncludeFailsTheLoad) {
   std::u16string path = WriteXml("main.xml", u"<a>\n#include_xml \"none.xml\"\n</a>");
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_FALSE(m_doc.IsLoaded());
-  EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::ReadIncludeFile, QimbaReadFile " + m_dir.Path("none.xml") +
+  EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::ReadIncludeFile, QimbaReadFile " + m_dir.Host("none.xml") +
                              " fail"))
       << m_log.Text();
 }
@@ -168,11 +168,11 @@ struct BadIncludeCase {
 class XmlBadIncludeTest : public XmlTest, public ::testing::WithParamInterface<BadIncludeCase> {};
 
 TEST_P(XmlBadIncludeTest, FailsTheLoad) {
-  qtest::WriteFileBytes(m_dir.Path("inc.xml"), GetParam().bytes);
+  qtest::WriteHostFile(m_dir.Host("inc.xml"), GetParam().bytes);
   std::u16string path = WriteXml("main.xml", u"<a>\n#include_xml \"inc.xml\"\n</a>");
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
   std::string message = GetParam().pMessage;
-  message.replace(message.find("%s"), 2, m_dir.Path("inc.xml"));
+  message.replace(message.find("%s"), 2, m_dir.Host("inc.xml"));
   EXPECT_TRUE(m_log.Contains(message)) << m_log.Text();
 }
 
@@ -186,13 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "CQimbaXmlDoc::ReadIncludeFile,%s is not a UNICODE file 2"}));
 
 TEST_F(XmlTest, IncludeOfOnlyAMarkRemovesTheLine) {
-  qtest::WriteFileBytes(m_dir.Path("mark.xml"), std::string("\xFF\xFE", 2));
+  qtest::WriteHostFile(m_dir.Host("mark.xml"), std::string("\xFF\xFE", 2));
   std::u16string path = WriteXml("main.xml", u"<a><b/>\n#include_xml \"mark.xml\"\n</a>");
   EXPECT_TRUE(m_doc.LoadXmlFile(path.c_str())) << m_log.Text();
 }
 
 TEST_F(XmlTest, EmptyIncludeLeavesTheLineInTheText) {
-  qtest::WriteFileBytes(m_dir.Path("empty.xml"), std::string());
+  qtest::WriteHostFile(m_dir.Host("empty.xml"), std::string());
   std::u16string path = WriteXml("main.xml", u"<a><b/>\n#include_xml \"empty.xml\"\n</a>");
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_TRUE(m_log.Contains("syntax error 010")) << m_log.Text();

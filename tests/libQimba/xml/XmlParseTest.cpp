@@ -79,7 +79,7 @@ TEST_F(XmlTest, CommentsBecomeItemsOnlyWhenKept) {
   std::vector<std::string> texts;
   for (CQimbaXmlElem* p = m_doc.GetFirstItem(); p; p = m_doc.GetNextItem(p)) {
     types.push_back(p->GetType());
-    if (p->GetText()) texts.push_back(qtest::ToUtf8(std::u16string(p->GetText(), p->GetTextEnd() + 1)));
+    if (p->GetText()) texts.push_back(qtest::U8(std::u16string(p->GetText(), p->GetTextEnd() + 1)));
   }
   EXPECT_EQ((std::vector<int>{XML_ELEM_DECLARATION, XML_ELEM_COMMENT, XML_ELEM_NORMAL,
                               XML_ELEM_COMMENT, XML_ELEM_NORMAL}),

@@ -37,7 +37,7 @@ TEST_F(XmlTest, EverySingleCharacterChangeParsesOrFailsCleanly) {
         WCHAR* pText = NULL;
         if (doc.SaveToString(&pText) && pText[0] != 0) {
           CQimbaXmlDoc again;
-          EXPECT_TRUE(again.LoadXmlStr(pText, TRUE)) << qtest::ToUtf8(text);
+          EXPECT_TRUE(again.LoadXmlStr(pText, TRUE)) << qtest::U8(text);
         }
         delete[] pText;
       }
@@ -60,7 +60,7 @@ TEST_F(XmlTest, UnterminatedConstructsFail) {
   };
   for (const char16_t* pText : pCases) {
     CQimbaXmlDoc doc;
-    EXPECT_FALSE(doc.LoadXmlStr(pText)) << qtest::ToUtf8(pText);
+    EXPECT_FALSE(doc.LoadXmlStr(pText)) << qtest::U8(pText);
   }
 }
 
@@ -92,8 +92,8 @@ TEST_F(XmlTest, ManyAttributesAndSiblingsLoad) {
 TEST_F(XmlTest, FileWithATruncatedLastCodeUnitIsRefused) {
   std::string bytes = qtest::Utf16Bytes(u"<a v='\xD83D\xDE00'/>");
   bytes.pop_back();  // odd byte count, cut inside the last code unit
-  qtest::WriteFileBytes(m_dir.Path("cut.xml"), bytes);
-  std::u16string path = m_dir.WPath("cut.xml");
+  qtest::WriteHostFile(m_dir.Host("cut.xml"), bytes);
+  std::u16string path = qtest::U16(m_dir.Host("cut.xml"));
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_TRUE(m_log.Contains("is odd number, not a UNICODE file"));
 }
@@ -101,8 +101,8 @@ TEST_F(XmlTest, FileWithATruncatedLastCodeUnitIsRefused) {
 TEST_F(XmlTest, FileCutInsideASurrogatePairFailsOrLoadsCleanly) {
   std::u16string text = u"<a v='\xD83D\xDE00'/>";
   for (size_t n = 1; n < text.size(); ++n) {
-    qtest::WriteFileBytes(m_dir.Path("cut.xml"), qtest::Utf16Bytes(text.substr(0, n)));
-    std::u16string path = m_dir.WPath("cut.xml");
+    qtest::WriteHostFile(m_dir.Host("cut.xml"), qtest::Utf16Bytes(text.substr(0, n)));
+    std::u16string path = qtest::U16(m_dir.Host("cut.xml"));
     CQimbaXmlDoc doc;
     EXPECT_FALSE(doc.LoadXmlFile(path.c_str()));
   }
@@ -112,8 +112,8 @@ TEST_F(XmlTest, EmbeddedTerminatorEndsTheText) {
   std::u16string text = u"<a/>";
   text += u'\0';
   text += u"<b/>";
-  qtest::WriteFileBytes(m_dir.Path("nul.xml"), qtest::Utf16Bytes(text));
-  std::u16string path = m_dir.WPath("nul.xml");
+  qtest::WriteHostFile(m_dir.Host("nul.xml"), qtest::Utf16Bytes(text));
+  std::u16string path = qtest::U16(m_dir.Host("nul.xml"));
   ASSERT_TRUE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_EQ("a", U8(m_doc.GetRootElem()->GetTagName()));
 }

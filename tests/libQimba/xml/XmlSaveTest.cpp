@@ -10,6 +10,9 @@
 
 #include "XmlTestFixture.h"
 #include "support/BreakCatcher.h"
+#include "support/HostFiles.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -111,9 +114,9 @@ TEST_F(XmlTest, SaveFileWritesMarkAndTextAndReloads) {
   std::u16string path = WriteXml("in.xml", u"<a x='1'><b y=\"2\"/><c><d/></c></a>");
   ASSERT_TRUE(m_doc.LoadXmlFile(path.c_str()));
   std::u16string expected = SaveText();
-  std::u16string out = m_dir.WPath("out.xml");
+  std::u16string out = qtest::U16(m_dir.Host("out.xml"));
   ASSERT_TRUE(m_doc.SaveXmlFile(out.c_str()));
-  EXPECT_EQ(qtest::Utf16Bytes(expected), qtest::ReadFileBytes(m_dir.Path("out.xml")));
+  EXPECT_EQ(qtest::Utf16Bytes(expected), qtest::ReadHostFile(m_dir.Host("out.xml")));
 
   CQimbaXmlDoc again;
   ASSERT_TRUE(again.LoadXmlFile(out.c_str()));
@@ -128,12 +131,12 @@ TEST_F(XmlTest, SaveWritesBackToTheLoadedFile) {
   ASSERT_TRUE(m_doc.LoadXmlFile(path.c_str()));
   m_doc.GetRootElem()->SetAttr(u"k", u"v");
   ASSERT_TRUE(m_doc.Save());
-  EXPECT_EQ(qtest::Utf16Bytes(u"<a k=\"v\"/>\r\n"), qtest::ReadFileBytes(m_dir.Path("doc.xml")));
+  EXPECT_EQ(qtest::Utf16Bytes(u"<a k=\"v\"/>\r\n"), qtest::ReadHostFile(m_dir.Host("doc.xml")));
 }
 
 TEST_F(XmlTest, SaveNeedsALoadedDocumentAndAPath) {
   EXPECT_FALSE(m_doc.Save());
-  std::u16string out = m_dir.WPath("never.xml");
+  std::u16string out = qtest::U16(m_dir.Host("never.xml"));
   EXPECT_FALSE(m_doc.SaveXmlFile(out.c_str()));
   ASSERT_TRUE(m_doc.LoadXmlStr(u"<a/>"));
   EXPECT_FALSE(m_doc.Save());  // no path: the text did not come from a file
@@ -141,7 +144,7 @@ TEST_F(XmlTest, SaveNeedsALoadedDocumentAndAPath) {
 
 TEST_F(XmlTest, SaveIntoAMissingDirectoryFails) {
   ASSERT_TRUE(m_doc.LoadXmlStr(u"<a/>"));
-  std::u16string out = m_dir.WPath("no/such/dir/out.xml");
+  std::u16string out = qtest::U16(m_dir.Host("no/such/dir/out.xml"));
   EXPECT_FALSE(m_doc.SaveXmlFile(out.c_str()));
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::SaveXmlFile, CreateFile"));
 }
@@ -156,7 +159,7 @@ TEST_F(XmlTest, ShortWritesAssertAndFail) {
       {2, "dwWrited == dwDataLen"},
   };
   for (const auto& c : cases) {
-    const std::u16string out = m_dir.WPath("short.xml");
+    const std::u16string out = qtest::U16(m_dir.Host("short.xml"));
     // The child's debug output goes into a pipe, which the size limit spares.
     int fds[2];
     ASSERT_EQ(0, pipe(fds));
@@ -187,8 +190,8 @@ TEST_F(XmlTest, ShortWritesAssertAndFail) {
 bool HaveXmllint() { return 0 == std::system("command -v xmllint >/dev/null 2>&1"); }
 
 // xmllint's verdict on a file of the test's directory; its messages go to the test's output.
-int Lint(const qtest::DocTempDir& dir, const std::string& name) {
-  std::string command = "xmllint --noout '" + dir.Path(name) + "'";
+int Lint(const qtest::ScratchDir& dir, const std::string& name) {
+  std::string command = "xmllint --noout '" + dir.Host(name) + "'";
   return std::system(command.c_str());
 }
 
@@ -202,7 +205,7 @@ TEST_F(XmlTest, SavedFileIsWellFormedForXmllint) {
   pRoot->InsertChildAfter(NULL, u"static")->SetAttr(u"text", u"\u00e4\u4e2d");
   pRoot->FindChild(u"button")->SetComment(u" the default ");
   ASSERT_TRUE(m_doc.AddXmlDeclaration());
-  std::u16string out = m_dir.WPath("lint.xml");
+  std::u16string out = qtest::U16(m_dir.Host("lint.xml"));
   ASSERT_TRUE(m_doc.SaveXmlFile(out.c_str()));
   EXPECT_EQ(0, Lint(m_dir, "lint.xml"));
 
@@ -211,7 +214,7 @@ TEST_F(XmlTest, SavedFileIsWellFormedForXmllint) {
   // without the declaration, where the byte-order mark decides.
   CQimbaXmlDoc plain;
   ASSERT_TRUE(plain.LoadXmlStr(u"<a b=\"1\"><c d='\U0001F600'/></a>"));
-  std::u16string out2 = m_dir.WPath("lint2.xml");
+  std::u16string out2 = qtest::U16(m_dir.Host("lint2.xml"));
   ASSERT_TRUE(plain.SaveXmlFile(out2.c_str()));
   EXPECT_EQ(0, Lint(m_dir, "lint2.xml"));
 }

@@ -7,18 +7,19 @@
 
 #include "QimbaXml.h"
 #include "support/BreakCatcher.h"
-#include "support/DocTestFiles.h"
+#include "support/HostFiles.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 class XmlTest : public ::testing::Test {
  protected:
-  XmlTest() : m_dir("xml"), m_log(m_dir) {}
 
-  static std::string U8(const WCHAR* p) { return p ? qtest::ToUtf8(std::u16string(p)) : "<null>"; }
+  static std::string U8(const WCHAR* p) { return p ? qtest::U8(std::u16string(p)) : "<null>"; }
 
   // Writes a UTF-16 file with its byte-order mark into the test's directory.
   std::u16string WriteXml(const std::string& name, const std::u16string& text) {
-    qtest::WriteFileBytes(m_dir.Path(name), qtest::Utf16Bytes(text));
-    return m_dir.WPath(name);
+    qtest::WriteHostFile(m_dir.Host(name), qtest::Utf16Bytes(text));
+    return qtest::U16(m_dir.Host(name));
   }
 
   std::u16string SaveText() {
@@ -29,7 +30,7 @@ class XmlTest : public ::testing::Test {
     return text;
   }
 
-  qtest::DocTempDir m_dir;
-  qtest::DocLogCapture m_log;
+  qtest::ScratchDir m_dir;
+  qtest::LogCapture m_log;
   CQimbaXmlDoc m_doc;
 };

@@ -74,7 +74,7 @@ class CaptureRun : public testing::Test {
   }
 
   void WriteSettings(const std::u16string& strXml) {
-    ASSERT_TRUE(qtest::WriteHostFile(m_dir.Host("qimba.xml"), qtest::Utf16FileBytes(strXml)));
+    ASSERT_TRUE(qtest::WriteHostFile(m_dir.Host("qimba.xml"), qtest::Utf16Bytes(strXml)));
   }
 
   qtest::ScratchDir m_dir;

@@ -19,16 +19,16 @@ namespace {
 // A small tree: nested folders, upper-case names, an empty file, binary bytes,
 // and a file that compresses well.
 void MakeTree(const std::string& dir) {
-  WriteFile(dir + "/Bitmap/OK.bmp", std::string("BM\0\x01\x02\xff", 6));
-  WriteFile(dir + "/bitmap/sub/deep.txt", "deep");
-  WriteFile(dir + "/font/qimba.font", std::string(20000, 'f'));
-  WriteFile(dir + "/empty", "");
-  WriteFile(dir + "/Z_last.xml", "<a/>");
+  qtest::WriteHostFile(dir + "/Bitmap/OK.bmp", std::string("BM\0\x01\x02\xff", 6));
+  qtest::WriteHostFile(dir + "/bitmap/sub/deep.txt", "deep");
+  qtest::WriteHostFile(dir + "/font/qimba.font", std::string(20000, 'f'));
+  qtest::WriteHostFile(dir + "/empty", "");
+  qtest::WriteHostFile(dir + "/Z_last.xml", "<a/>");
 }
 
 // What the tree must look like after a round trip: lower-cased paths.
 std::vector<std::pair<std::string, std::string>> LoweredTree(const std::string& dir) {
-  std::vector<std::pair<std::string, std::string>> files = ListTree(dir);
+  std::vector<std::pair<std::string, std::string>> files = qtest::ListHostTree(dir);
   for (auto& file : files) {
     for (char& c : file.first) c = (char)std::tolower((unsigned char)c);
   }
@@ -36,20 +36,20 @@ std::vector<std::pair<std::string, std::string>> LoweredTree(const std::string& 
   return files;
 }
 
-RunResult ReadBack(const std::string& pack, const std::string& out, const std::string& pwFile) {
+qtest::ProgramResult ReadBack(const std::string& pack, const std::string& out, const std::string& pwFile) {
   std::vector<std::string> argv = {"/usr/bin/python3", ReadPackScriptPath(), pack, out};
   if (!pwFile.empty()) {
     argv.push_back("--password-file");
     argv.push_back(pwFile);
   }
-  return Run(argv, {"QIMBA_PACK_PASSWORD="});
+  return qtest::RunProgram(argv, {"QIMBA_PACK_PASSWORD="});
 }
 
-RunResult Tool(const std::vector<std::string>& args, const std::vector<std::string>& env = {
+qtest::ProgramResult Tool(const std::vector<std::string>& args, const std::vector<std::string>& env = {
                                                          "QIMBA_PACK_PASSWORD="}) {
   std::vector<std::string> argv = {QimbaPackPath()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return Run(argv, env);
+  return qtest::RunProgram(argv, env);
 }
 
 }  // namespace
@@ -59,104 +59,103 @@ class QimbaPackRoundTrip : public ::testing::TestWithParam<const char*> {};
 // With and without a password, the independent reader deciphers the head,
 // finds the layout sound and gets back every file.
 TEST_P(QimbaPackRoundTrip, IndependentReaderGetsEveryFile) {
-  TempDir tmp;
-  MakeTree(tmp / "src");
+  qtest::ScratchDir tmp;
+  MakeTree(tmp.Host("src"));
   std::string pwFile;
   if (*GetParam() != 0) {
-    pwFile = tmp / "pw";
-    WriteFile(pwFile, std::string(GetParam()) + "\n");
+    pwFile = tmp.Host("pw");
+    qtest::WriteHostFile(pwFile, std::string(GetParam()) + "\n");
   }
-  RunResult created = CreatePack(tmp / "ui.pack", tmp / "src", pwFile);
-  ASSERT_EQ(0, created.status) << created.err;
-  EXPECT_EQ("", created.out);
+  qtest::ProgramResult created = CreatePack(tmp.Host("ui.pack"), tmp.Host("src"), pwFile);
+  ASSERT_EQ(0, created.nExitCode) << created.strErrors;
+  EXPECT_EQ("", created.strOutput);
 
-  RunResult read = ReadBack(tmp / "ui.pack", tmp / "out", pwFile);
-  ASSERT_EQ(0, read.status) << read.err;
-  EXPECT_EQ(LoweredTree(tmp / "src"), ListTree(tmp / "out"));
-  EXPECT_EQ("bitmap\\ok.bmp\t6\t", read.out.substr(0, 16));
+  qtest::ProgramResult read = ReadBack(tmp.Host("ui.pack"), tmp.Host("out"), pwFile);
+  ASSERT_EQ(0, read.nExitCode) << read.strErrors;
+  EXPECT_EQ(LoweredTree(tmp.Host("src")), qtest::ListHostTree(tmp.Host("out")));
+  EXPECT_EQ("bitmap\\ok.bmp\t6\t", read.strOutput.substr(0, 16));
 
   // list prints what the independent reader saw, in the same order.
-  std::vector<std::string> listArgs = {"list", tmp / "ui.pack"};
+  std::vector<std::string> listArgs = {"list", tmp.Host("ui.pack")};
   if (!pwFile.empty()) listArgs.insert(listArgs.end(), {"--password-file", pwFile});
-  RunResult listed = Tool(listArgs);
-  ASSERT_EQ(0, listed.status) << listed.err;
-  EXPECT_EQ(read.out, listed.out);
+  qtest::ProgramResult listed = Tool(listArgs);
+  ASSERT_EQ(0, listed.nExitCode) << listed.strErrors;
+  EXPECT_EQ(read.strOutput, listed.strOutput);
 
-  std::vector<std::string> extractArgs = {"extract", tmp / "ui.pack", tmp / "ex"};
+  std::vector<std::string> extractArgs = {"extract", tmp.Host("ui.pack"), tmp.Host("ex")};
   if (!pwFile.empty()) extractArgs.insert(extractArgs.end(), {"--password-file", pwFile});
-  RunResult extracted = Tool(extractArgs);
-  ASSERT_EQ(0, extracted.status) << extracted.err;
-  EXPECT_EQ(LoweredTree(tmp / "src"), ListTree(tmp / "ex"));
+  qtest::ProgramResult extracted = Tool(extractArgs);
+  ASSERT_EQ(0, extracted.nExitCode) << extracted.strErrors;
+  EXPECT_EQ(LoweredTree(tmp.Host("src")), qtest::ListHostTree(tmp.Host("ex")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, QimbaPackRoundTrip,
                          ::testing::Values("", "s3cret", "p\xc3\xa4ss w\xc3\xb6rd long"));
 
 TEST(QimbaPack, EachCreateGivesAFreshStamp) {
-  TempDir tmp;
-  MakeTree(tmp / "src");
-  ASSERT_EQ(0, CreatePack(tmp / "a.pack", tmp / "src").status);
-  ASSERT_EQ(0, CreatePack(tmp / "b.pack", tmp / "src").status);
-  std::string a, b;
-  ReadFile(tmp / "a.pack", a);
-  ReadFile(tmp / "b.pack", b);
+  qtest::ScratchDir tmp;
+  MakeTree(tmp.Host("src"));
+  ASSERT_EQ(0, CreatePack(tmp.Host("a.pack"), tmp.Host("src")).nExitCode);
+  ASSERT_EQ(0, CreatePack(tmp.Host("b.pack"), tmp.Host("src")).nExitCode);
+  const std::string a = qtest::ReadHostFile(tmp.Host("a.pack"));
+  const std::string b = qtest::ReadHostFile(tmp.Host("b.pack"));
   ASSERT_EQ(a.size(), b.size());
   EXPECT_NE(a.substr(8, 4), b.substr(8, 4));
 }
 
 TEST(QimbaPack, PasswordFromTheEnvironmentAndNeverPrinted) {
-  TempDir tmp;
-  MakeTree(tmp / "src");
+  qtest::ScratchDir tmp;
+  MakeTree(tmp.Host("src"));
   const std::string secret = "EnvSecret42";
-  RunResult created =
-      Tool({"create", tmp / "ui.pack", tmp / "src"}, {"QIMBA_PACK_PASSWORD=" + secret});
-  ASSERT_EQ(0, created.status) << created.err;
+  qtest::ProgramResult created =
+      Tool({"create", tmp.Host("ui.pack"), tmp.Host("src")}, {"QIMBA_PACK_PASSWORD=" + secret});
+  ASSERT_EQ(0, created.nExitCode) << created.strErrors;
 
-  WriteFile(tmp / "pw", secret);
-  EXPECT_EQ(0, ReadBack(tmp / "ui.pack", tmp / "out", tmp / "pw").status);
+  qtest::WriteHostFile(tmp.Host("pw"), secret);
+  EXPECT_EQ(0, ReadBack(tmp.Host("ui.pack"), tmp.Host("out"), tmp.Host("pw")).nExitCode);
 
   // Without it the head does not decipher; no output names the password.
-  RunResult wrong = Tool({"list", tmp / "ui.pack"});
-  EXPECT_EQ(1, wrong.status);
-  EXPECT_NE(std::string::npos, wrong.err.find("wrong password")) << wrong.err;
-  RunResult listed = Tool({"list", tmp / "ui.pack"}, {"QIMBA_PACK_PASSWORD=" + secret});
-  EXPECT_EQ(0, listed.status);
-  for (const RunResult* r : {&created, &wrong, &listed}) {
-    EXPECT_EQ(std::string::npos, r->out.find(secret));
-    EXPECT_EQ(std::string::npos, r->err.find(secret));
+  qtest::ProgramResult wrong = Tool({"list", tmp.Host("ui.pack")});
+  EXPECT_EQ(1, wrong.nExitCode);
+  EXPECT_NE(std::string::npos, wrong.strErrors.find("wrong password")) << wrong.strErrors;
+  qtest::ProgramResult listed = Tool({"list", tmp.Host("ui.pack")}, {"QIMBA_PACK_PASSWORD=" + secret});
+  EXPECT_EQ(0, listed.nExitCode);
+  for (const qtest::ProgramResult* r : {&created, &wrong, &listed}) {
+    EXPECT_EQ(std::string::npos, r->strOutput.find(secret));
+    EXPECT_EQ(std::string::npos, r->strErrors.find(secret));
   }
 }
 
 TEST(QimbaPack, WrongPasswordIsRefused) {
-  TempDir tmp;
-  MakeTree(tmp / "src");
-  WriteFile(tmp / "pw", "right");
-  WriteFile(tmp / "bad", "wrong");
-  ASSERT_EQ(0, CreatePack(tmp / "ui.pack", tmp / "src", tmp / "pw").status);
+  qtest::ScratchDir tmp;
+  MakeTree(tmp.Host("src"));
+  qtest::WriteHostFile(tmp.Host("pw"), "right");
+  qtest::WriteHostFile(tmp.Host("bad"), "wrong");
+  ASSERT_EQ(0, CreatePack(tmp.Host("ui.pack"), tmp.Host("src"), tmp.Host("pw")).nExitCode);
   for (const char* command : {"list", "extract"}) {
-    std::vector<std::string> args = {command, tmp / "ui.pack"};
-    if (std::string(command) == "extract") args.push_back(tmp / "ex");
-    args.insert(args.end(), {"--password-file", tmp / "bad"});
-    RunResult r = Tool(args);
-    EXPECT_EQ(1, r.status) << command;
-    EXPECT_NE(std::string::npos, r.err.find("wrong password")) << r.err;
+    std::vector<std::string> args = {command, tmp.Host("ui.pack")};
+    if (std::string(command) == "extract") args.push_back(tmp.Host("ex"));
+    args.insert(args.end(), {"--password-file", tmp.Host("bad")});
+    qtest::ProgramResult r = Tool(args);
+    EXPECT_EQ(1, r.nExitCode) << command;
+    EXPECT_NE(std::string::npos, r.strErrors.find("wrong password")) << r.strErrors;
   }
-  EXPECT_TRUE(ListTree(tmp / "ex").empty());
-  EXPECT_NE(0, ReadBack(tmp / "ui.pack", tmp / "out", tmp / "bad").status);
+  EXPECT_TRUE(qtest::ListHostTree(tmp.Host("ex")).empty());
+  EXPECT_NE(0, ReadBack(tmp.Host("ui.pack"), tmp.Host("out"), tmp.Host("bad")).nExitCode);
 }
 
 TEST(QimbaPack, EmptyDirectoryGivesAnEmptyPack) {
-  TempDir tmp;
-  ASSERT_EQ(0, mkdir((tmp / "src").c_str(), 0700));
-  ASSERT_EQ(0, CreatePack(tmp / "e.pack", tmp / "src").status);
-  RunResult listed = Tool({"list", tmp / "e.pack"});
-  EXPECT_EQ(0, listed.status) << listed.err;
-  EXPECT_EQ("", listed.out);
+  qtest::ScratchDir tmp;
+  ASSERT_EQ(0, mkdir((tmp.Host("src")).c_str(), 0700));
+  ASSERT_EQ(0, CreatePack(tmp.Host("e.pack"), tmp.Host("src")).nExitCode);
+  qtest::ProgramResult listed = Tool({"list", tmp.Host("e.pack")});
+  EXPECT_EQ(0, listed.nExitCode) << listed.strErrors;
+  EXPECT_EQ("", listed.strOutput);
 }
 
 struct BadInput {
   const char* name;
-  std::function<std::vector<std::string>(const TempDir&)> setUp;  // the arguments
+  std::function<std::vector<std::string>(const qtest::ScratchDir&)> setUp;  // the arguments
   int status;
   const char* message;  // part of the error text
 };
@@ -166,70 +165,69 @@ void PrintTo(const BadInput& input, std::ostream* os) { *os << input.name; }
 class QimbaPackRefuses : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(QimbaPackRefuses, WithAClearError) {
-  TempDir tmp;
+  qtest::ScratchDir tmp;
   std::vector<std::string> args = GetParam().setUp(tmp);
-  RunResult r = Tool(args);
-  EXPECT_EQ(GetParam().status, r.status) << r.err;
-  EXPECT_NE(std::string::npos, r.err.find(GetParam().message)) << r.err;
+  qtest::ProgramResult r = Tool(args);
+  EXPECT_EQ(GetParam().status, r.nExitCode) << r.strErrors;
+  EXPECT_NE(std::string::npos, r.strErrors.find(GetParam().message)) << r.strErrors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QimbaPackRefuses,
     ::testing::Values(
         BadInput{"MissingDirectory",
-                 [](const TempDir& t) {
-                   return std::vector<std::string>{"create", t / "x.pack", t / "nothing"};
+                 [](const qtest::ScratchDir& t) {
+                   return std::vector<std::string>{"create", t.Host("x.pack"), t.Host("nothing")};
                  },
                  1, "is not a readable directory"},
         BadInput{"NameTooLong",
-                 [](const TempDir& t) {
-                   WriteFile(t / ("src/" + std::string(150, 'd') + "/" + std::string(120, 'f')),
-                             "x");
-                   return std::vector<std::string>{"create", t / "x.pack", t / "src"};
+                 [](const qtest::ScratchDir& t) {
+                   qtest::WriteHostFile(t.Host("src/" + std::string(150, 'd') + "/" + std::string(120, 'f')), "x");
+                   return std::vector<std::string>{"create", t.Host("x.pack"), t.Host("src")};
                  },
                  1, "names must be shorter than 260"},
         BadInput{"NamesCollideWhenLowerCased",
-                 [](const TempDir& t) {
-                   WriteFile(t / "src/Ok.bmp", "1");
-                   WriteFile(t / "src/ok.bmp", "2");
-                   return std::vector<std::string>{"create", t / "x.pack", t / "src"};
+                 [](const qtest::ScratchDir& t) {
+                   qtest::WriteHostFile(t.Host("src/Ok.bmp"), "1");
+                   qtest::WriteHostFile(t.Host("src/ok.bmp"), "2");
+                   return std::vector<std::string>{"create", t.Host("x.pack"), t.Host("src")};
                  },
                  1, "have the same name in a pack"},
         BadInput{"MissingPasswordFile",
-                 [](const TempDir& t) {
-                   WriteFile(t / "src/a", "1");
-                   return std::vector<std::string>{"create", t / "x.pack", t / "src",
-                                                   "--password-file", t / "nopw"};
+                 [](const qtest::ScratchDir& t) {
+                   qtest::WriteHostFile(t.Host("src/a"), "1");
+                   return std::vector<std::string>{"create", t.Host("x.pack"), t.Host("src"),
+                                                   "--password-file", t.Host("nopw")};
                  },
                  1, "cannot read the password file"},
         BadInput{"PasswordOnTheCommandLine",
-                 [](const TempDir& t) {
-                   return std::vector<std::string>{"create", t / "x.pack", t / "src",
+                 [](const qtest::ScratchDir& t) {
+                   return std::vector<std::string>{"create", t.Host("x.pack"), t.Host("src"),
                                                    "--password", "secret"};
                  },
                  2, "usage:"},
         BadInput{"UnknownCommand",
-                 [](const TempDir&) { return std::vector<std::string>{"pack", "a", "b"}; }, 2,
+                 [](const qtest::ScratchDir&) { return std::vector<std::string>{"pack", "a", "b"}; }, 2,
                  "usage:"},
         BadInput{"MissingPack",
-                 [](const TempDir& t) { return std::vector<std::string>{"list", t / "no.pack"}; },
+                 [](const qtest::ScratchDir& t) { return std::vector<std::string>{"list", t.Host("no.pack")}; },
                  1, "cannot read"},
         BadInput{"NotAPack",
-                 [](const TempDir& t) {
-                   WriteFile(t / "x.pack", "short");
-                   return std::vector<std::string>{"list", t / "x.pack"};
+                 [](const qtest::ScratchDir& t) {
+                   qtest::WriteHostFile(t.Host("x.pack"), "short");
+                   return std::vector<std::string>{"list", t.Host("x.pack")};
                  },
                  1, "is not a pack"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 TEST(QimbaPack, UnreadableFileIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  TempDir tmp;
-  WriteFile(tmp / "src/secret.bin", "x");
-  chmod((tmp / "src/secret.bin").c_str(), 0);
-  RunResult r = Tool({"create", tmp / "x.pack", tmp / "src"});
-  EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("cannot read")) << r.err;
+  qtest::ScratchDir tmp;
+  qtest::WriteHostFile(tmp.Host("src/secret.bin"), "x");
+  chmod((tmp.Host("src/secret.bin")).c_str(), 0);
+  qtest::ProgramResult r = Tool({"create", tmp.Host("x.pack"), tmp.Host("src")});
+  EXPECT_EQ(1, r.nExitCode);
+  EXPECT_NE(std::string::npos, r.strErrors.find("cannot read")) << r.strErrors;
 }
 
 class QimbaPackExtractRefuses : public ::testing::TestWithParam<const char16_t*> {};
@@ -238,13 +236,13 @@ class QimbaPackExtractRefuses : public ::testing::TestWithParam<const char16_t*>
 // the extraction before anything is written. Each name replaces "aa\evil.txt",
 // which has the same length.
 TEST_P(QimbaPackExtractRefuses, NamesThatLeaveTheDirectory) {
-  TempDir tmp;
-  WriteFile(tmp / "src/aa/evil.txt", "evil");
-  WriteFile(tmp / "src/b.txt", "fine");
-  ASSERT_EQ(0, CreatePack(tmp / "x.pack", tmp / "src").status);
+  qtest::ScratchDir tmp;
+  qtest::WriteHostFile(tmp.Host("src/aa/evil.txt"), "evil");
+  qtest::WriteHostFile(tmp.Host("src/b.txt"), "fine");
+  ASSERT_EQ(0, CreatePack(tmp.Host("x.pack"), tmp.Host("src")).nExitCode);
   const std::u16string replacement = GetParam();
   ASSERT_EQ(11u, replacement.size());
-  EditPack(tmp / "x.pack", u"", [&](std::vector<uint8_t>&, std::vector<uint8_t>& head,
+  EditPack(tmp.Host("x.pack"), u"", [&](std::vector<uint8_t>&, std::vector<uint8_t>& head,
                                     std::vector<uint8_t>&) {
     const std::u16string old = u"aa\\evil.txt";
     for (size_t pos = 0; pos + 22 <= head.size(); pos += 2) {
@@ -253,10 +251,10 @@ TEST_P(QimbaPackExtractRefuses, NamesThatLeaveTheDirectory) {
       }
     }
   });
-  RunResult r = Tool({"extract", tmp / "x.pack", tmp / "out/inner"});
-  EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("refusing the item name")) << r.err;
-  EXPECT_TRUE(ListTree(tmp / "out").empty());
+  qtest::ProgramResult r = Tool({"extract", tmp.Host("x.pack"), tmp.Host("out/inner")});
+  EXPECT_EQ(1, r.nExitCode);
+  EXPECT_NE(std::string::npos, r.strErrors.find("refusing the item name")) << r.strErrors;
+  EXPECT_TRUE(qtest::ListHostTree(tmp.Host("out")).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, QimbaPackExtractRefuses,

@@ -133,9 +133,9 @@ TEST_P(Convert, DrawnWithAlphaMatchesThePngComposited) {
   for (int depth : {16, 32}) {
     SCOPED_TRACE(depth);
     const std::string name = "out" + std::to_string(depth);
-    qpacktest::RunResult run = qpacktest::Run({ToolPath(), "convert", dir.Host("in.png"), dir.Host(name + ".bmp"),
+    qtest::ProgramResult run = qtest::RunProgram({ToolPath(), "convert", dir.Host("in.png"), dir.Host(name + ".bmp"),
                                                "--depth", std::to_string(depth)});
-    ASSERT_EQ(0, run.status) << run.err;
+    ASSERT_EQ(0, run.nExitCode) << run.strErrors;
     const bool alphaFile = qtest::HostFileExists(dir.Host(name + ".alpha"));
     EXPECT_EQ(depth == 16 && transparent, alphaFile);
     const std::u16string bmpPath = qtest::ToWinPath(dir.Host(name + ".bmp"));
@@ -218,8 +218,8 @@ TEST(ConvertFiles, OpaqueImageRemovesAStaleAlphaFile) {
     std::vector<uint8_t> rgba;
     std::string png = EncodePng(Build(*c, 4, 4, rgba));
     ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("in.png"), std::vector<BYTE>(png.begin(), png.end())));
-    qpacktest::RunResult run = qpacktest::Run({ToolPath(), "convert", dir.Host("in.png"), dir.Host("o.BMP")});
-    ASSERT_EQ(0, run.status) << run.err;
+    qtest::ProgramResult run = qtest::RunProgram({ToolPath(), "convert", dir.Host("in.png"), dir.Host("o.BMP")});
+    ASSERT_EQ(0, run.nExitCode) << run.strErrors;
     EXPECT_EQ(c == &transparentCase, qtest::HostFileExists(dir.Host("o.alpha")));
   }
 }
@@ -235,7 +235,7 @@ TEST(ConvertFiles, WritesTheFrameworksBmpLayout) {
   image.samples = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 8, 4, 8};
   std::string png = EncodePng(image);
   ASSERT_TRUE(qtest::WriteAllBytes(dir.Host("in.png"), std::vector<BYTE>(png.begin(), png.end())));
-  ASSERT_EQ(0, qpacktest::Run({ToolPath(), "convert", dir.Host("in.png"), dir.Host("o.bmp")}).status);
+  ASSERT_EQ(0, qtest::RunProgram({ToolPath(), "convert", dir.Host("in.png"), dir.Host("o.bmp")}).nExitCode);
   std::vector<BYTE> bmp = qtest::ReadAllBytes(dir.Host("o.bmp"));
   ASSERT_EQ(70u + 16u, bmp.size());
   EXPECT_EQ(70, bmp[10]);

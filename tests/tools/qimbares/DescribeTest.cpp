@@ -26,7 +26,7 @@ void WritePng(const std::string& path, int colorType) {
   image.height = 3;
   image.colorType = colorType;
   for (int i = 0; i < 15 * ChannelsOf(colorType); ++i) image.samples.push_back((uint16_t)(i * 17 % 256));
-  qpacktest::WriteFile(path, EncodePng(image));
+  qtest::WriteHostFile(path, EncodePng(image));
 }
 
 }  // namespace
@@ -50,14 +50,14 @@ TEST_P(Describe, LoadsThroughTheCache) {
   skin.Text("color/qimba.color", u"");
   skin.Text("bitmap/pics/readme.txt", u"");
   WritePng(dir.Host("in.png"), c.colorType);
-  ASSERT_EQ(0, qpacktest::Run({ToolPath(), "convert", dir.Host("in.png"), skin.Host("bitmap/pics/a.bmp"),
+  ASSERT_EQ(0, qtest::RunProgram({ToolPath(), "convert", dir.Host("in.png"), skin.Host("bitmap/pics/a.bmp"),
                                "--depth", std::to_string(c.depth)})
-                   .status);
+                   .nExitCode);
   std::vector<std::string> argv = {ToolPath(), "describe", skin.Host("bitmap/pics/a.bmp"), "-o",
                                    skin.Host("bitmap/a.txt")};
   argv.insert(argv.end(), c.options.begin(), c.options.end());
-  qpacktest::RunResult run = qpacktest::Run(argv);
-  ASSERT_EQ(0, run.status) << run.err;
+  qtest::ProgramResult run = qtest::RunProgram(argv);
+  ASSERT_EQ(0, run.nExitCode) << run.strErrors;
   std::string text = qtest::ReadHostFile(skin.Host("bitmap/a.txt"));
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ("\xFF\xFE", text.substr(0, 2));
@@ -92,13 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DescribeOutput, StandardOutputNamesTheFileOnly) {
   qtest::ScratchDir dir;
   WritePng(dir.Host("in.png"), 6);
-  ASSERT_EQ(0, qpacktest::Run({ToolPath(), "convert", dir.Host("in.png"), dir.Host("b.bmp")}).status);
-  qpacktest::RunResult run = qpacktest::Run({ToolPath(), "describe", dir.Host("b.bmp")});
-  ASSERT_EQ(0, run.status) << run.err;
+  ASSERT_EQ(0, qtest::RunProgram({ToolPath(), "convert", dir.Host("in.png"), dir.Host("b.bmp")}).nExitCode);
+  qtest::ProgramResult run = qtest::RunProgram({ToolPath(), "describe", dir.Host("b.bmp")});
+  ASSERT_EQ(0, run.nExitCode) << run.strErrors;
   EXPECT_EQ(qtest::U16("src=b.bmp\r\npa=true\r\n"), [&run] {
     std::u16string text;
-    for (size_t i = 2; i + 1 < run.out.size(); i += 2)
-      text.push_back((char16_t)((unsigned char)run.out[i] | (unsigned char)run.out[i + 1] << 8));
+    for (size_t i = 2; i + 1 < run.strOutput.size(); i += 2)
+      text.push_back((char16_t)((unsigned char)run.strOutput[i] | (unsigned char)run.strOutput[i + 1] << 8));
     return text;
   }());
 }

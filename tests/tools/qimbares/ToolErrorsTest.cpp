@@ -40,31 +40,31 @@ TEST_P(ToolErrors, RefusedWithMessageAndCode) {
   const ErrorCase& c = GetParam();
   qtest::ScratchDir dir;
   const std::string png = SmallPng();
-  qpacktest::WriteFile(dir.Host("ok.png"), png);
-  qpacktest::WriteFile(dir.Host("text.png"), "just some text, long enough for a signature");
-  qpacktest::WriteFile(dir.Host("cut.png"), png.substr(0, png.size() - 20));
+  qtest::WriteHostFile(dir.Host("ok.png"), png);
+  qtest::WriteHostFile(dir.Host("text.png"), "just some text, long enough for a signature");
+  qtest::WriteHostFile(dir.Host("cut.png"), png.substr(0, png.size() - 20));
   std::string badCrc = png;
   badCrc[29] ^= 0x55;  // the CRC of IHDR
-  qpacktest::WriteFile(dir.Host("crc.png"), badCrc);
+  qtest::WriteHostFile(dir.Host("crc.png"), badCrc);
   // A valid header of a picture larger than the tool takes, before any pixels.
   std::string header = Be32(20000) + Be32(8) + std::string("\x08\x02\x00\x00\x00", 5);
-  qpacktest::WriteFile(dir.Host("huge.png"), std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) +
+  qtest::WriteHostFile(dir.Host("huge.png"), std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) +
                                                  Chunk("IDAT", ZlibStored(std::string(10, '\0'))) +
                                                  Chunk("IEND", ""));
   std::string bmp24 = "BM" + std::string(26, '\0') + std::string("\x18\x00", 2) + std::string(60, '\0');
   bmp24[14] = 40;
   bmp24[18] = 1;
   bmp24[22] = 1;
-  qpacktest::WriteFile(dir.Host("rgb24.bmp"), bmp24);
+  qtest::WriteHostFile(dir.Host("rgb24.bmp"), bmp24);
 
   std::vector<std::string> argv = {ToolPath()};
   for (std::string arg : c.args) {
     for (size_t at; (at = arg.find("$D")) != std::string::npos;) arg.replace(at, 2, dir.HostPath());
     argv.push_back(arg);
   }
-  qpacktest::RunResult run = qpacktest::Run(argv);
-  EXPECT_EQ(c.status, run.status) << run.err;
-  EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+  qtest::ProgramResult run = qtest::RunProgram(argv);
+  EXPECT_EQ(c.status, run.nExitCode) << run.strErrors;
+  EXPECT_NE(std::string::npos, run.strErrors.find(c.message)) << run.strErrors;
   EXPECT_FALSE(qtest::HostFileExists(dir.Host("out.bmp")));
 }
 

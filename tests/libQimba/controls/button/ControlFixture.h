@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LayeredWndFixture.h"
+#include "support/LayeredWndFixture.h"
 #include "QimbaXmlDoc.h"
 #include "controls/QimbaButton.h"
 #include "controls/QimbaStatic.h"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "LayeredWndFixture.h"
+#include "support/LayeredWndFixture.h"
 #include "QimbaXmlDoc.h"
 #include "QimbaXmlElem.h"
 #include "controls/QimbaScrBtn.h"

@@ -159,17 +159,21 @@ class TestHost : public CQimbaLayerCtrlLink, public CQimbaLayerWndLink {
   int m_nReleases = 0;
 };
 
+// Defined beside the registrations of the test classes, so that a program
+// using the fixture links them (they are named only as text in dialog files).
+void LinkLayerTestClasses();
+
 class LayerTest : public ::testing::Test {
  protected:
-  LayerTest() : m_wnd(m_dir, "wnd") {}
-  void SetUp() override { NewMessages(); }
+  LayerTest() : m_wnd(m_dir, "wnd") { LinkLayerTestClasses(); }
+  void SetUp() override { m_log.NewMessages(); }
 
   // Loads a style file whose <style> section holds strStyles.
   bool LoadStyles(const std::u16string& strStyles) {
     m_wnd.Text("dlg.style.xml", u"<dialog><style>" + strStyles + u"</style></dialog>");
     std::u16string path = m_wnd.Win() + u"dlg.style.xml";
     bool bLoaded = m_host.m_styles.LoadStyleFile(path.c_str()) != FALSE;
-    NewMessages();
+    m_log.NewMessages();
     return bLoaded;
   }
   // Parses strXml into m_doc and returns its root element.
@@ -177,12 +181,6 @@ class LayerTest : public ::testing::Test {
     m_doc.Clean();
     EXPECT_TRUE(m_doc.LoadXmlStr(strXml.c_str()));
     return m_doc.GetRootElem();
-  }
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
   }
   // The names of pParent's children in child order, "/" between them.
   static std::string Children(const CQimbaLayer* pParent) {
@@ -200,7 +198,6 @@ class LayerTest : public ::testing::Test {
   CQimbaXmlDoc m_doc;
   // Declared last: its layers go before the log and the files.
   TestHost m_host;
-  size_t m_nSeen = 0;
 };
 
 inline bool SameRect(const RECT& a, const RECT& b) {

@@ -1,8 +1,10 @@
-#include "LayerFixture.h"
+#include "support/LayerFixture.h"
 
 namespace layertest {
 
 QIMBA_DYNCREATE_END(CLayerTestDlg)
 QIMBA_DYNCREATE_END(CLayerTestProbe)
+
+void LinkLayerTestClasses() {}
 
 }  // namespace layertest

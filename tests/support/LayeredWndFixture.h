@@ -98,7 +98,7 @@ class LayeredWndTest : public ::testing::Test {
     m_pA = Add(TEXT("a"), 5, 5, 10, 10, RGB(255, 0, 0));
     m_pB = Add(TEXT("b"), 10, 10, 10, 10, RGB(0, 255, 0));
     Drain();
-    m_nSeen = m_log.Messages().size();
+    m_log.NewMessages();
   }
 
   void TearDown() override {
@@ -147,13 +147,6 @@ class LayeredWndTest : public ::testing::Test {
 
 
  protected:
-  std::vector<std::string> NewMessages() {
-    std::vector<std::string> all = m_log.Messages();
-    std::vector<std::string> fresh(all.begin() + (long)std::min(m_nSeen, all.size()), all.end());
-    m_nSeen = all.size();
-    return fresh;
-  }
-
   void Send(UINT nMsg, int x, int y) { SendMessageW(m_pWnd->m_hWnd, nMsg, MK_LBUTTON, MAKELPARAM(x, y)); }
 
   displaytest::ScopedDisplay m_display;
@@ -163,7 +156,6 @@ class LayeredWndTest : public ::testing::Test {
   CPaintLayer* m_pBg = NULL;
   CPaintLayer* m_pA = NULL;
   CPaintLayer* m_pB = NULL;
-  size_t m_nSeen = 0;
 };
 
 inline bool Contains(const std::vector<std::string>& v, const std::string& s) {
