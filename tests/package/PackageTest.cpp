@@ -44,7 +44,7 @@ TEST_F(InstalledTree, HoldsLibrariesHeadersToolsAndPackageFiles) {
       "include/Qimba/QimbaLayer.h", "include/Qimba/inner/MVLog.h",
       "include/Qimba/controls/QimbaButton.h", "include/Qimba/windows.h",
       "include/Qimba/qhost/winuser.h", "include/QimbaHost/qhost/hostctl.h",
-      "include/QimbaHost/qhost/display.h", "bin/QimbaCaptureScreen", "bin/QimbaPack",
+      "include/QimbaHost/qhost/display.h", "bin/QimbaCaptureScreen", "bin/QimbaPack", "bin/QimbaLog",
       "lib/cmake/Qimba/QimbaConfig.cmake", "lib/cmake/Qimba/QimbaConfigVersion.cmake",
       "lib/cmake/Qimba/QimbaTargets.cmake", "lib/pkgconfig/qimba.pc"};
   for (const char* pPath : kInstalled) {
