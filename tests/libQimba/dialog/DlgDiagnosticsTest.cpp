@@ -94,6 +94,38 @@ TEST_F(DlgTest, ADialogFileInUtf8IsToldToBeUtf16AndTheNextDialogLoads) {
   EXPECT_NE(nullptr, Plain("next", u"windowrect='0,0,4,4'", kNoStyles));
 }
 
+TEST_F(DlgTest, StylesAndBitmapsThatAreNotFoundAreNamedWithWhoAskedForThem) {
+  qtest::ResTree res(m_dir, "res");
+  res.Text("bitmap/other", u"src=other.bmp\r\n");
+  CMvGlobalData* pGlobal = MvGetGVar()->GetGlobalData();
+  ASSERT_TRUE(pGlobal->SetResDir(res.Win().c_str()));
+  CDlgTestDlg* pDlg = Load("main",
+                           u"<dialog><body name='main'>"
+                           u"<l type='CDlgTestLayer' name='a' style='nothere' common.style='gone'/>"
+                           u"<l type='CDlgTestLayer' name='b' style='pic'/></body></dialog>",
+                           u"<dialog><style><pic><position rect='0,0,4,4'/><background><item id='nobmp'/>"
+                           u"</background></pic></style></dialog>");
+  ASSERT_NE(nullptr, pDlg);
+  std::vector<std::string> messages = NewMessages();
+  auto Has = [&](const std::string& str) { return std::find(messages.begin(), messages.end(), str) != messages.end(); };
+  EXPECT_TRUE(Has("style nothere not found for layer a: not in the style file of dialog main, or unreadable"));
+  EXPECT_TRUE(Has("style gone not found for layer a: not in the style file of dialog main, or unreadable"));
+  // The lines that were there stay.
+  EXPECT_TRUE(Has("Can not load style nothere"));
+  EXPECT_TRUE(Has("Can not load the style gone"));
+
+  CQimbaGenericBitmap* pWnd = QimbaCreateBitmapObject(16);
+  ASSERT_TRUE(pWnd->CreateDIB(8, 8));
+  const RECT rc = {0, 0, 8, 8};
+  pDlg->GetChildByName(TEXT("b"))->OnDraw(pWnd, rc);
+  messages = NewMessages();
+  EXPECT_TRUE(Has("bitmap id nobmp not found or not loaded: its description is bitmap\\nobmp of the resource "
+                  "directory"));
+  EXPECT_EQ("In CQimbaLoadBitmap::GetBitmap, load bitmap id nobmp failed", messages.back());
+  delete pWnd;
+  pGlobal->SetResDir(TEXT(""));
+}
+
 // A skin bitmap of the other depth, named by its ID in the one warning.
 TEST_F(DlgTest, ASkinBitmapOfTheOtherDepthIsDrawnConvertedAndNamed) {
   qtest::ResTree res(m_dir, "res");
