@@ -19,6 +19,14 @@ size_t find_aligned(const std::string& bytes, const std::string& tail, size_t fr
   return std::string::npos;
 }
 
+// The last line of `tail` (which ends with a line end), line end included.
+std::string last_line(const std::string& tail) {
+  for (size_t at = tail.size() >= 4 ? tail.size() - 4 : 0; at >= 2; at -= 2) {
+    if (tail[at] == '\n' && tail[at + 1] == 0) return tail.substr(at + 2);
+  }
+  return tail;
+}
+
 }  // namespace
 
 log_follower::log_follower(std::string path) : path_(std::move(path)) {}
@@ -56,11 +64,15 @@ poll_result log_follower::read_rewritten(std::vector<std::string>& lines, std::s
   if (bytes.size() < kMarkSize) return poll_result::ok;
   if (!starts_with_mark(bytes)) return poll_result::not_a_log;
 
-  size_t found = find_aligned(bytes, tail_, kMarkSize);
-  if (found != std::string::npos) {
-    pending_size_ = 0;
-    take_from(bytes, found + tail_.size(), 0, lines);
-    return poll_result::ok;
+  // The trim may have cut into the text given last: then its last line still
+  // marks the place.
+  for (const std::string& mark : {tail_, last_line(tail_)}) {
+    const size_t found = find_aligned(bytes, mark, kMarkSize);
+    if (found != std::string::npos) {
+      pending_size_ = 0;
+      take_from(bytes, found + mark.size(), 0, lines);
+      return poll_result::ok;
+    }
   }
   // The text may not be written yet: wait until the file stops changing.
   if (pending_size_ != bytes.size()) {
