@@ -117,8 +117,6 @@ BOOL CQimbaDlg::SetProperties(CQimbaXmlElem* pCreateElem) {
   return bRet;
 }
 
-
-
 void CQimbaDlg::SetWndRect(const RECT* lpRect) {
   if (!MV_CHECK(NULL != lpRect)) return;
   GetData()->m_rcWnd = *lpRect;

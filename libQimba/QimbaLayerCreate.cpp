@@ -108,7 +108,7 @@ static BOOL LoadDlgStyle(CQimbaLayer* pLayer, const WCHAR* pStyleName, CQimbaSty
 static void LogStyleNotFound(CQimbaLayer* pLayer, CQimbaLayer* pDlg, const WCHAR* pStyleName) {
   const WCHAR* pLayerName = NULL != pLayer->GetName() && 0 != *pLayer->GetName() ? pLayer->GetName() : TEXT("(unnamed)");
   if (NULL == pDlg) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("style %s not found: layer %s is in no dialog, whose style file gives styles"),
+    MvWriteLogW(MV_LOG_ERROR, TEXT("style %s not found: layer %s is in no dialog, and styles come from a dialog's style file"),
                 pStyleName, pLayerName);
     return;
   }

@@ -113,6 +113,15 @@ TEST_F(DlgTest, StylesAndBitmapsThatAreNotFoundAreNamedWithWhoAskedForThem) {
   // The lines that were there stay.
   EXPECT_TRUE(Has("Can not load style nothere"));
   EXPECT_TRUE(Has("Can not load the style gone"));
+  {
+    CQimbaLayer loose;
+    loose.SetLayerCtrl(&m_ctrl);
+    qtest::BreakCatcher breaks;
+    EXPECT_FALSE(loose.SetStyle(TEXT("one")));
+    messages = NewMessages();
+    EXPECT_TRUE(Has("style one not found: layer (unnamed) is in no dialog, and styles come from a dialog's style "
+                    "file"));
+  }
 
   CQimbaGenericBitmap* pWnd = QimbaCreateBitmapObject(16);
   ASSERT_TRUE(pWnd->CreateDIB(8, 8));
