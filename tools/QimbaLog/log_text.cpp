@@ -29,8 +29,14 @@ std::string line_text(const std::string& bytes, size_t begin, size_t end) {
 
 bool read_bytes(const std::string& path, size_t from, std::string& bytes, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
     error = path + " is a directory, not a log file";
+    return false;
+  }
+  // A device or a pipe could be read without end.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = path + " is not a regular file, not a log file";
     return false;
   }
   FILE* file = std::fopen(path.c_str(), "rb");

@@ -1,6 +1,8 @@
 // QimbaLog prints the framework's own log files; its errors name the cause.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -56,6 +58,8 @@ TEST(QimbaLog, RefusesWhatIsNotALogWithAClearError) {
   ASSERT_TRUE(qtest::WriteHostFile(dir.Host("utf8.qimbalog"), "12:00:00 2026-01-01  error: x\r\n"));
   ASSERT_TRUE(qtest::WriteHostFile(dir.Host("empty.qimbalog"), ""));
   ASSERT_TRUE(qtest::WriteHostFile(dir.Host("utf16be.qimbalog"), std::string("\xFE\xFF\0a", 4)));
+  // Read without end if it were taken as a file.
+  ASSERT_EQ(0, mkfifo(dir.Host("pipe.qimbalog").c_str(), 0600));
   const std::string kNotALog =
       " is not a framework log: a log is UTF-16LE and starts with the byte-order mark FF FE\n";
   struct Case {
@@ -73,6 +77,7 @@ TEST(QimbaLog, RefusesWhatIsNotALogWithAClearError) {
       {{dir.Host("empty.qimbalog")}, 1, "QimbaLog: " + dir.Host("empty.qimbalog") + kNotALog},
       {{dir.Host("utf16be.qimbalog")}, 1, "QimbaLog: " + dir.Host("utf16be.qimbalog") + kNotALog},
       {{dir.HostPath()}, 1, "QimbaLog: " + dir.HostPath() + " is a directory, not a log file\n"},
+      {{dir.Host("pipe.qimbalog")}, 1, "QimbaLog: " + dir.Host("pipe.qimbalog") + " is not a regular file, not a log file\n"},
       {{}, 2, "usage: QimbaLog FILE [--follow]\n"},
       {{"a", "b"}, 2, "usage: QimbaLog FILE [--follow]\n"},
       {{"--tail", "a"}, 2, "usage: QimbaLog FILE [--follow]\n"},
