@@ -4,6 +4,7 @@
 
 #include "QimbaGenericBitmap.h"
 #include "QimbaLoadBitmap.h"
+#include "QimbaLoadKind.h"
 #include "inner/MVDebug.h"
 #include "inner/MVGeometry.h"
 #include "inner/QuickString.h"
@@ -84,6 +85,11 @@ void CQimbaBgItem::SetBitmapFromApp(CQimbaGenericBitmap* pBitmap) {
 }
 
 CQimbaGenericBitmap* CQimbaBgItem::GetBitmap() { return GetData()->m_Bitmap.GetBitmap(); }
+
+const WCHAR* CQimbaBgItem::GetBitmapID() const {
+  const CQimbaLoadBitmap& bitmap = GetData()->m_Bitmap;
+  return QIMBA_LOAD_KIND_RES == bitmap.GetKind() ? bitmap.GetResID() : TEXT("");
+}
 
 void CQimbaBgItem::FreeBmpRes() { GetData()->m_Bitmap.UnloadBitmap(); }
 

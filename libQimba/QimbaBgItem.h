@@ -28,6 +28,8 @@ class CQimbaBgItem {
   // A copy of pBitmap when it is loaded, else no bitmap.
   void SetBitmapFromApp(CQimbaGenericBitmap* pBitmap);
   CQimbaGenericBitmap* GetBitmap();
+  // The ID of a cached bitmap; empty for an application's bitmap or none.
+  const WCHAR* GetBitmapID() const;
   // Gives a cached bitmap back, keeping its ID for the next GetBitmap.
   void FreeBmpRes();
 

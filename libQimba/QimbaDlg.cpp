@@ -4,7 +4,10 @@
 
 #include <new>
 
+#include "QimbaBgColorCtrl.h"
+#include "QimbaBgItemCtrl.h"
 #include "QimbaDlgData.h"
+#include "QimbaStyle.h"
 #include "QimbaXmlElem.h"
 #include "inner/MVDebug.h"
 #include "inner/MVGeometry.h"
@@ -26,6 +29,16 @@ CQimbaDlgData* CQimbaDlg::GetData() const {
 CMvStyleFile* CQimbaDlg::GetStyleFile() const { return &GetData()->m_StyleFile; }
 
 int CQimbaDlg::GetDlgRunWay() const { return GetData()->m_DlgRunWay; }
+
+// A container draws nothing of its own: a background its style gives the
+// dialog would never show.
+static void WarnOfUndrawnBackground(CQimbaDlg* pDlg) {
+  if (!pDlg->IsLayerContainer()) return;
+  CQimbaStyle* pStyle = pDlg->GetStyle();
+  if (!pStyle->GetBgColorCtrl()->IsHasBgColor() && 0 == pStyle->GetBgItemCtrl()->GetCount()) return;
+  MvWriteLogW(MV_LOG_WARNING, TEXT("In CQimbaDlg::Init, the body of dialog %s is a container: its background is ")
+                              TEXT("never drawn"), pDlg->GetName());
+}
 
 BOOL CQimbaDlg::Init(const WCHAR* pDlgFileFullPath, const WCHAR* pStyleFileFullPath) {
   if (!MV_CHECK(NULL != pDlgFileFullPath)) return FALSE;
@@ -57,6 +70,7 @@ BOOL CQimbaDlg::Init(const WCHAR* pDlgFileFullPath, const WCHAR* pStyleFileFullP
   const WCHAR* pName = pBody->GetAttr(TEXT("name"));
   pLayerCtrl->InitLayerInfo(this, NULL != pName ? pName : TEXT(""));
   SetProperties(pBody);
+  WarnOfUndrawnBackground(this);
   if (!CreateAllChilds(pBody, NULL)) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaDlg::Init, %s, can not create all childs"), pDlgFileFullPath);
     return FALSE;
@@ -94,7 +108,12 @@ BOOL CQimbaDlg::SetProperties(CQimbaXmlElem* pCreateElem) {
   const WCHAR* pWndRect = pCreateElem->GetAttr(TEXT("windowrect"));
   RECT rc;
   // A value that does not convert leaves the rectangle as it was.
-  if (NULL != pWndRect && ConvertRectStrToRect(pWndRect, &rc)) GetData()->m_rcWnd = rc;
+  if (NULL != pWndRect && ConvertRectStrToRect(pWndRect, &rc)) {
+    GetData()->m_rcWnd = rc;
+  } else if (NULL != pWndRect) {
+    MvWriteLogW(MV_LOG_WARNING, TEXT("CQimbaDlg::SetProperties, windowrect \"%s\" of dialog %s is not x,y,width,height"),
+                pWndRect, GetName());
+  }
   return bRet;
 }
 

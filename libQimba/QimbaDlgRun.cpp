@@ -25,6 +25,16 @@ void WndInvalidateAll(CQimbaLayerWndLink* pWnd) {
   if (NULL != pWnd) pWnd->InvalidateRect(NULL, TRUE);
 }
 
+// The dialog's window takes the dialog's rectangle; an empty one leaves
+// nothing of the dialog on the screen, which is worth a line.
+void MoveToDlgRect(CQimbaDlg* pDlg, const RECT* lpRect, const WCHAR* pCaller) {
+  if (IsRectEmpty(lpRect)) {
+    MvWriteLogW(MV_LOG_WARNING, TEXT("CQimbaDlg::%s, dialog %s has no window rectangle (the body's windowrect): its ")
+                                TEXT("window is empty"), pCaller, pDlg->GetName());
+  }
+  WndMoveWindow(pDlg->GetWindow(), lpRect);
+}
+
 const WCHAR* AnimateName(BOOL bIn) { return bIn ? TEXT("in") : TEXT("out"); }
 
 }  // namespace
@@ -51,7 +61,7 @@ BOOL CQimbaDlg::RunModeless() {
                                    "GetLayerCtrl()->RootLayer()"));
     return FALSE;
   }
-  WndMoveWindow(GetWindow(), &GetData()->m_rcWnd);
+  MoveToDlgRect(this, &GetData()->m_rcWnd, TEXT("RunModeless"));
   pRoot->AppendChild(this);
   GetData()->m_DlgRunWay = DLG_RUN_IN_MODELESS;
   SendOnInitLayer();
@@ -90,7 +100,7 @@ int CQimbaDlg::DoModal() {
   BOOL bAnimIn = FALSE;
   BOOL bEnablePrev = FALSE;
   if (NULL == pPrev) {
-    WndMoveWindow(GetWindow(), &pData->m_rcWnd);
+    MoveToDlgRect(this, &pData->m_rcWnd, TEXT("DoModal"));
     bAnimIn = PrepareAnimate(TRUE);
   } else if (pPrev->IsLayerEnabled()) {
     // The root carries dialogs only.

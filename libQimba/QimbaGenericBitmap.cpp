@@ -1,5 +1,6 @@
 #include "QimbaGenericBitmap.h"
 
+#include "inner/MVBmpDepth.h"
 #include "inner/MVBmpOps.h"
 #include "inner/MVConvenientDC.h"
 #include "inner/MVDebug.h"
@@ -12,13 +13,33 @@ namespace {
 const char* const kName = "CQimbaGenericBitmap";
 }
 
+// The copy in the other depth, with a bitmap that shares this one's pixel
+// block: while it is held, any change of the pixels forks the block, so a
+// different block means the copy is out of date.
+struct CQimbaGenericBitmap::DepthCopy {
+  CQimbaGenericBitmap* pShare = NULL;
+  CQimbaGenericBitmap* pCopy = NULL;
+
+  ~DepthCopy() { Drop(); }
+  void Drop() {
+    delete pShare;
+    delete pCopy;
+    pShare = NULL;
+    pCopy = NULL;
+  }
+};
+
 CQimbaGenericBitmap::CQimbaGenericBitmap()
-    : m_pMvBmp(new (std::nothrow) CMvBmp), m_crTrans(QIMBA_INVALID_TRANS_COLOR), m_bPerPixelAlpha(FALSE), m_nConstantAlpha(-1) {
+    : m_pMvBmp(new (std::nothrow) CMvBmp), m_crTrans(QIMBA_INVALID_TRANS_COLOR), m_bPerPixelAlpha(FALSE), m_nConstantAlpha(-1),
+      m_pDepthCopy(NULL) {
   if (m_pMvBmp == NULL)
     MvWriteLogA(MV_LOG_ERROR, "%s(),new fail,sizeof(CMvBmp)=%u", kName, (unsigned)sizeof(CMvBmp));
 }
 
-CQimbaGenericBitmap::~CQimbaGenericBitmap() { delete m_pMvBmp; }
+CQimbaGenericBitmap::~CQimbaGenericBitmap() {
+  delete m_pDepthCopy;
+  delete m_pMvBmp;
+}
 
 void CQimbaGenericBitmap::Empty() {
   m_crTrans = QIMBA_INVALID_TRANS_COLOR;
@@ -138,6 +159,65 @@ void CQimbaGenericBitmap::UnLock() {
 }
 
 BOOL CQimbaGenericBitmap::IsLock() const { return m_pMvBmp->IsDataLocked(); }
+
+// ---- depth copies ----------------------------------------------------------
+
+CQimbaGenericBitmap* CQimbaGenericBitmap::GetDepthCopy(int nBitsPixel, BOOL* pbFirst) {
+  if (NULL != pbFirst) *pbFirst = FALSE;
+  if (!IsLoaded() || nBitsPixel == GetBitsPixel() || (16 != nBitsPixel && 32 != nBitsPixel)) return NULL;
+  if (NULL == m_pDepthCopy) {
+    m_pDepthCopy = new (std::nothrow) DepthCopy;
+    if (NULL == m_pDepthCopy) return NULL;
+    if (NULL != pbFirst) *pbFirst = TRUE;
+  }
+  DepthCopy* pDepthCopy = m_pDepthCopy;
+  const BOOL bCurrent = NULL != pDepthCopy->pCopy && NULL != pDepthCopy->pShare &&
+                        pDepthCopy->pShare->GetData() == GetData() &&
+                        pDepthCopy->pCopy->GetBitsPixel() == nBitsPixel &&
+                        pDepthCopy->pCopy->HasPerPixelAlpha() == HasPerPixelAlpha();
+  if (!bCurrent) {
+    pDepthCopy->Drop();
+    pDepthCopy->pCopy = ConvertDepth(nBitsPixel);
+    if (NULL == pDepthCopy->pCopy || !MakeACopy(&pDepthCopy->pShare)) {
+      pDepthCopy->Drop();
+      return NULL;
+    }
+  }
+  pDepthCopy->pCopy->m_crTrans = m_crTrans;
+  pDepthCopy->pCopy->m_nConstantAlpha = m_nConstantAlpha;
+  return pDepthCopy->pCopy;
+}
+
+CQimbaGenericBitmap* CQimbaGenericBitmap::ConvertDepth(int nBitsPixel) const {
+  const MvBmpData* pData = GetData();
+  const int nWidth = pData->bmInfo.bmWidth, nHeight = pData->bmInfo.bmHeight;
+  const BOOL bAlpha = m_bPerPixelAlpha && (32 == GetBitsPixel() || NULL != pData->pAlphaBits);
+  BYTE* pBits = new (std::nothrow) BYTE[MvGetBitmapDataLen(nWidth, nHeight, nBitsPixel)];
+  BYTE* pAlpha = 16 == nBitsPixel && bAlpha ? new (std::nothrow) BYTE[GetAlphaDataLen(nWidth, nHeight)] : NULL;
+  CQimbaGenericBitmap* pCopy = NULL;
+  if (NULL != pBits && (NULL != pAlpha || 32 == nBitsPixel || !bAlpha)) {
+    if (32 == nBitsPixel) {
+      MvConvert565To32(nWidth, nHeight, pData->pBmpBits, bAlpha ? pData->pAlphaBits : NULL, pBits);
+      CQimba32Bitmap* p32 = new (std::nothrow) CQimba32Bitmap;
+      if (NULL != p32 && !p32->CreateDIB32(nWidth, nHeight, pBits, bAlpha)) {
+        delete p32;
+        p32 = NULL;
+      }
+      pCopy = p32;
+    } else {
+      MvConvert32To565(nWidth, nHeight, pData->pBmpBits, pBits, pAlpha);
+      CQimba565Bitmap* p565 = new (std::nothrow) CQimba565Bitmap;
+      if (NULL != p565 && !p565->CreateDIB565(nWidth, nHeight, pBits, pAlpha)) {
+        delete p565;
+        p565 = NULL;
+      }
+      pCopy = p565;
+    }
+  }
+  delete[] pBits;
+  delete[] pAlpha;
+  return pCopy;
+}
 
 // ---- copies ----------------------------------------------------------------
 

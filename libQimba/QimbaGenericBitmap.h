@@ -74,6 +74,13 @@ class CQimbaGenericBitmap : public CQimbaObject {
   // pRect null: the whole bitmap.
   BOOL FillColor(COLORREF crColor, const RECT* pRect);
 
+  // This bitmap in the other depth, for blending onto a bitmap of that depth.
+  // Converted at the first call and kept while this bitmap lives; converted
+  // again once this bitmap's pixels have changed. *pbFirst (optional) is TRUE
+  // for the call that made the first copy. Null for this bitmap's own depth,
+  // an unloaded bitmap or a failed conversion.
+  CQimbaGenericBitmap* GetDepthCopy(int nBitsPixel, BOOL* pbFirst);
+
   // nOffsetHue -180..180 degrees.
   BOOL SetHSLOffsetHue(int nOffsetHue);
   BOOL SetGray();
@@ -103,6 +110,12 @@ class CQimbaGenericBitmap : public CQimbaObject {
   COLORREF m_crTrans;
   BOOL m_bPerPixelAlpha;
   int m_nConstantAlpha;
+
+ private:
+  struct DepthCopy;
+  CQimbaGenericBitmap* ConvertDepth(int nBitsPixel) const;
+
+  DepthCopy* m_pDepthCopy;
 };
 QIMBA_DYNAMIC_END(CQimbaGenericBitmap)
 

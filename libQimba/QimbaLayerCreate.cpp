@@ -95,19 +95,34 @@ BOOL CQimbaLayer::SetProperties(CQimbaXmlElem* pCreateElem) {
 
 // The dialog's style file is reached through the layer control, which knows
 // the dialog class.
-static BOOL LoadDlgStyle(CQimbaLayer* pLayer, const WCHAR* pStyleName, CQimbaStyle* pStyle) {
+static BOOL LoadDlgStyle(CQimbaLayer* pLayer, const WCHAR* pStyleName, CQimbaStyle* pStyle, CQimbaLayer*& rpDlg) {
   CQimbaLayer* pDlg = pLayer->GetDlg();
+  rpDlg = pDlg;
   if (NULL == pDlg) return FALSE;
   CQimbaLayerCtrlLink* pCtrl = pLayer->GetLayerCtrl();
   if (NULL == pCtrl) return FALSE;
   return pCtrl->GetDlgStyleData(pDlg, pStyleName, pStyle);
 }
 
+// Which layer asked for the style, and where it was looked for.
+static void LogStyleNotFound(CQimbaLayer* pLayer, CQimbaLayer* pDlg, const WCHAR* pStyleName) {
+  const WCHAR* pLayerName = NULL != pLayer->GetName() && 0 != *pLayer->GetName() ? pLayer->GetName() : TEXT("(unnamed)");
+  if (NULL == pDlg) {
+    MvWriteLogW(MV_LOG_ERROR, TEXT("style %s not found: layer %s is in no dialog, and styles come from a dialog's style file"),
+                pStyleName, pLayerName);
+    return;
+  }
+  MvWriteLogW(MV_LOG_ERROR, TEXT("style %s not found for layer %s: not in the style file of dialog %s, or unreadable"),
+              pStyleName, pLayerName, NULL != pDlg->GetName() ? pDlg->GetName() : TEXT(""));
+}
+
 BOOL CQimbaLayer::SetStyle(const WCHAR* pStyleName) {
   if (!MV_CHECK(NULL != pStyleName)) return FALSE;
   if (!MV_CHECK(0 != *pStyleName)) return FALSE;
   CQimbaStyle style;
-  if (!LoadDlgStyle(this, pStyleName, &style)) {
+  CQimbaLayer* pDlg = NULL;
+  if (!LoadDlgStyle(this, pStyleName, &style, pDlg)) {
+    LogStyleNotFound(this, pDlg, pStyleName);
     MvWriteLogW(MV_LOG_ERROR, TEXT("Can not load style %s"), pStyleName);
     return FALSE;
   }
@@ -120,7 +135,9 @@ BOOL CQimbaLayer::SetStyle(const WCHAR* pStyleName) {
 BOOL CQimbaLayer::SetCommonStyle(const WCHAR* pCommonStyleName) {
   if (!MV_CHECK(NULL != pCommonStyleName)) return FALSE;
   if (!MV_CHECK(0 != *pCommonStyleName)) return FALSE;
-  if (!LoadDlgStyle(this, pCommonStyleName, &GetData()->m_CommonStyle)) {
+  CQimbaLayer* pDlg = NULL;
+  if (!LoadDlgStyle(this, pCommonStyleName, &GetData()->m_CommonStyle, pDlg)) {
+    LogStyleNotFound(this, pDlg, pCommonStyleName);
     MvWriteLogW(MV_LOG_ERROR, TEXT("Can not load the style %s"), pCommonStyleName);
     return FALSE;
   }

@@ -131,6 +131,21 @@ void CQimbaLayer::OnDrawBgImgs(CQimbaGenericBitmap* pDrawBitmap, BOOL bToLayerBm
   items.RemoveAll();
 }
 
+// Blending needs both bitmaps in one depth: a skin bitmap of the other depth
+// is drawn from its converted copy, with one warning when that copy is made.
+static CQimbaGenericBitmap* BlendableCopy(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pBmp, int nBitsPixel) {
+  BOOL bFirst = FALSE;
+  CQimbaGenericBitmap* pCopy = pBmp->GetDepthCopy(nBitsPixel, &bFirst);
+  const WCHAR* pID = pBgItem->GetBitmapID();
+  if (0 == *pID) pID = TEXT("(set by the application)");
+  if (bFirst) {
+    MvWriteLogW(MV_LOG_WARNING, TEXT("bitmap %s is %d-bit, the window %d-bit: drawn converted; make the skin %d-bit"),
+                pID, pBmp->GetBitsPixel(), nBitsPixel, nBitsPixel);
+  }
+  if (NULL == pCopy) MvWriteLogW(MV_LOG_ERROR, TEXT("bitmap %s could not be converted to %d-bit"), pID, nBitsPixel);
+  return pCopy;
+}
+
 void CQimbaLayer::DrawOneBgImg(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pDrawBitmap, BOOL bToLayerBmp) {
   if (!MV_CHECK(NULL != pBgItem)) return;
   if (!MV_CHECK(NULL != pDrawBitmap)) return;
@@ -140,6 +155,12 @@ void CQimbaLayer::DrawOneBgImg(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pDraw
   int nConstantAlpha = 0;
   const BOOL bConstantAlpha = pBmp->GetConstantAlpha(&nConstantAlpha);
   const BOOL bPerPixelAlpha = pBmp->HasPerPixelAlpha();
+  COLORREF crKey = 0;
+  const BOOL bBlend = bPerPixelAlpha || (bConstantAlpha && !pBmp->GetTransColor(&crKey));
+  if (bBlend && pDrawBitmap->IsLoaded() && pBmp->GetBitsPixel() != pDrawBitmap->GetBitsPixel()) {
+    pBmp = BlendableCopy(pBgItem, pBmp, pDrawBitmap->GetBitsPixel());
+    if (NULL == pBmp) return;
+  }
   // Alpha blending does not scale.
   const BOOL bZoom = pBgItem->IsZoom() && !bPerPixelAlpha && !bConstantAlpha;
 

@@ -76,9 +76,13 @@ CQimbaGenericBitmap* CQimbaLoadBitmap::GetBitmap() {
     case QIMBA_LOAD_KIND_RES:
       if (NULL == pData->m_pBitmap) {
         pData->m_pBitmap = QimbaGetBitmap(pData->m_strResID.GetString());
-        if (NULL == pData->m_pBitmap)
+        if (NULL == pData->m_pBitmap) {
+          MvWriteLogW(MV_LOG_ERROR,
+                      TEXT("bitmap id %s not found or not loaded: its description is bitmap\\%s of the resource ")
+                      TEXT("directory"), pData->m_strResID.GetString(), pData->m_strResID.GetString());
           MvWriteLogW(MV_LOG_ERROR, TEXT("In CQimbaLoadBitmap::GetBitmap, load bitmap id %s failed"),
                       pData->m_strResID.GetString());
+        }
       }
       return pData->m_pBitmap;
     case QIMBA_LOAD_KIND_OWN:

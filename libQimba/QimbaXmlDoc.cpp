@@ -6,6 +6,7 @@
 #include "QimbaXmlString.h"
 #include "inner/MVDebug.h"
 #include "inner/MVLog.h"
+#include "inner/MVTextFileHint.h"
 #include "inner/MVReadFile.h"
 
 static const WCHAR kXmlDeclaration[] =
@@ -160,6 +161,7 @@ BOOL CQimbaXmlDoc::LoadXmlFile(const WCHAR* pFilePath, BOOL bKeepComment) {
   }
   if (NULL != pError) {
     MvWriteLogW(MV_LOG_ERROR, pError, TEXT("CQimbaXmlDoc"), pFilePath);
+    MvLogUtf16FileHint(TEXT("CQimbaXmlDoc::LoadXmlFile"), pFileBuf, nFileSize);
     delete[] pFileBuf;
     return FALSE;
   }

@@ -7,6 +7,7 @@
 #include "inner/MVDebug.h"
 #include "inner/MVList.h"
 #include "inner/MVLog.h"
+#include "inner/MVTextFileHint.h"
 #include "inner/MVPath.h"
 #include "inner/MVReadFile.h"
 
@@ -80,6 +81,7 @@ BOOL CQimbaXmlDoc::ReadIncludeFile(const WCHAR* pIncludeFilePath, WCHAR** ppFile
   }
   if (NULL != pError) {
     MvWriteLogW(MV_LOG_ERROR, pError, TEXT("CQimbaXmlDoc"), pIncludeFilePath);
+    MvLogUtf16FileHint(TEXT("CQimbaXmlDoc::ReadIncludeFile"), pFileBuf, nFileSize);
     delete[] pFileBuf;
     return FALSE;
   }

@@ -4,6 +4,7 @@
 #include "inner/MVDebug.h"
 #include "inner/MVHashTableSize.h"
 #include "inner/MVLog.h"
+#include "inner/MVTextFileHint.h"
 #include "inner/MVMapStringToType.h"
 #include "inner/MVReadFile.h"
 #include "inner/QuickString.h"
@@ -105,9 +106,11 @@ BOOL CMvConfDoc::LoadFile(const WCHAR* pFilePath, BOOL bConfOption) {
   if (nFileSize < 2 || (nFileSize & 1)) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("%s::LoadFile, %s is not a valid UNICODE file, the length is %u"),
                 TEXT("CMvConfDoc"), pFilePath, static_cast<unsigned>(nFileSize));
+    MvLogUtf16FileHint(TEXT("CMvConfDoc::LoadFile"), pFileBuf, nFileSize);
   } else if ((pFileBuf[0] | (pFileBuf[1] << 8)) != 0xFEFF) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("%s::LoadFile %s is not a valid UNICODE format file"),
                 TEXT("CMvConfDoc"), pFilePath);
+    MvLogUtf16FileHint(TEXT("CMvConfDoc::LoadFile"), pFileBuf, nFileSize);
   } else {
     DWORD nChars = (nFileSize - 2) / 2;
     pFileContent = new (std::nothrow) WCHAR[nChars + 1];

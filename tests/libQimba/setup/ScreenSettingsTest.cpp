@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -211,3 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A settings file saved as UTF-8 is ignored as before, and the log says what
+// it must be.
+TEST(ScreenSettingsFile, InUtf8IsToldToBeUtf16WithAMark) {
+  qpacktest::TempDir dir;
+  qpacktest::WriteFile(dir / "qimba.xml", "<qimba width=\"800\" height=\"480\" bitspixel=\"16\"/>");
+  ChildResult result = RunChild(dir, "memory");
+  EXPECT_EQ("32 320 240", result.values);
+  const std::string kHint =
+      "CQimbaXmlDoc::LoadXmlFile, the file looks like UTF-8: it must be UTF-16 with a byte-order mark";
+  EXPECT_NE(result.messages.end(), std::find(result.messages.begin(), result.messages.end(), kHint));
+  ASSERT_FALSE(result.messages.empty());
+  EXPECT_NE(std::string::npos, result.messages.back().find("use device proptities"));
+}

@@ -33,7 +33,7 @@
 #pragma once
 
 #include "qhost/display.h"
-#include "wintypes.h"
+#include "qhost/wintypes.h"
 
 namespace qhost {
 

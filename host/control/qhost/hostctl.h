@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "wintypes.h"
+#include "qhost/wintypes.h"
 
 namespace qhost {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "wintypes.h"
+#include "qhost/wintypes.h"
 
 namespace qhost {
 

@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "qhost/hostctl.h"
+
+void UseManualClock() { qhost::use_manual_clock(true); }
