@@ -33,7 +33,7 @@ TEST_F(DlgTest, RunningWithoutAWindowRectSaysSo) {
   for (const Case& c : kCases) {
     CDlgTestDlg* pDlg = Plain(c.pName, c.strAttrs, kNoStyles);
     ASSERT_NE(nullptr, pDlg) << c.pName;
-    NewMessages();
+    m_log.NewMessages();
     if (c.bModal) {
       pDlg->m_fnShow = [](CDlgTestDlg* p) { p->EndDialog(4); };
       EXPECT_EQ(4, pDlg->DoModal()) << c.pName;
@@ -41,7 +41,7 @@ TEST_F(DlgTest, RunningWithoutAWindowRectSaysSo) {
       EXPECT_TRUE(pDlg->RunModeless()) << c.pName;
       EXPECT_TRUE(pDlg->EndModeless()) << c.pName;
     }
-    EXPECT_EQ(c.messages, NewMessages()) << c.pName;
+    EXPECT_EQ(c.messages, m_log.NewMessages()) << c.pName;
   }
   // A warning: the dialog still runs.
   EXPECT_TRUE(m_log.Contains("warning: CQimbaDlg::DoModal, dialog modal has no window rectangle"));
@@ -52,7 +52,7 @@ TEST_F(DlgTest, AWindowRectThatIsNoRectangleIsNamed) {
   ASSERT_NE(nullptr, pDlg);
   EXPECT_EQ(std::vector<std::string>{"CQimbaDlg::SetProperties, windowrect \"10,20,wide\" of dialog bad is not "
                                      "x,y,width,height"},
-            NewMessages());
+            m_log.NewMessages());
 }
 
 TEST_F(DlgTest, AContainerBodyWithABackgroundIsNamed) {
@@ -78,7 +78,7 @@ TEST_F(DlgTest, AContainerBodyWithABackgroundIsNamed) {
       expected.push_back("In CQimbaDlg::Init, the body of dialog " + std::string(c.pName) +
                          " is a container: its background is never drawn");
     }
-    EXPECT_EQ(expected, NewMessages()) << c.pName;
+    EXPECT_EQ(expected, m_log.NewMessages()) << c.pName;
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(DlgTest, ADialogFileInUtf8IsToldToBeUtf16AndTheNextDialogLoads) {
   m_wnd.Bytes("utf8.dlg.xml", "<dialog><body name='u'/></dialog>");
   m_wnd.Text("utf8.style.xml", kNoStyles);
   EXPECT_EQ(nullptr, LoadFiles(DlgPath("utf8"), StylePath("utf8")));
-  const std::vector<std::string> messages = NewMessages();
+  const std::vector<std::string> messages = m_log.NewMessages();
   EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(),
                                       "CQimbaXmlDoc::LoadXmlFile, the file looks like UTF-8: it must be UTF-16 "
                                       "with a byte-order mark"));
@@ -106,7 +106,7 @@ TEST_F(DlgTest, StylesAndBitmapsThatAreNotFoundAreNamedWithWhoAskedForThem) {
                            u"<dialog><style><pic><position rect='0,0,4,4'/><background><item id='nobmp'/>"
                            u"</background></pic></style></dialog>");
   ASSERT_NE(nullptr, pDlg);
-  std::vector<std::string> messages = NewMessages();
+  std::vector<std::string> messages = m_log.NewMessages();
   auto Has = [&](const std::string& str) { return std::find(messages.begin(), messages.end(), str) != messages.end(); };
   EXPECT_TRUE(Has("style nothere not found for layer a: not in the style file of dialog main, or unreadable"));
   EXPECT_TRUE(Has("style gone not found for layer a: not in the style file of dialog main, or unreadable"));
@@ -118,7 +118,7 @@ TEST_F(DlgTest, StylesAndBitmapsThatAreNotFoundAreNamedWithWhoAskedForThem) {
     loose.SetLayerCtrl(&m_ctrl);
     qtest::BreakCatcher breaks;
     EXPECT_FALSE(loose.SetStyle(TEXT("one")));
-    messages = NewMessages();
+    messages = m_log.NewMessages();
     EXPECT_TRUE(Has("style one not found: layer (unnamed) is in no dialog, and styles come from a dialog's style "
                     "file"));
   }
@@ -127,7 +127,7 @@ TEST_F(DlgTest, StylesAndBitmapsThatAreNotFoundAreNamedWithWhoAskedForThem) {
   ASSERT_TRUE(pWnd->CreateDIB(8, 8));
   const RECT rc = {0, 0, 8, 8};
   pDlg->GetChildByName(TEXT("b"))->OnDraw(pWnd, rc);
-  messages = NewMessages();
+  messages = m_log.NewMessages();
   EXPECT_TRUE(Has("bitmap id nobmp not found or not loaded: its description is bitmap\\nobmp of the resource "
                   "directory"));
   EXPECT_EQ("In CQimbaLoadBitmap::GetBitmap, load bitmap id nobmp failed", messages.back());
@@ -150,7 +150,7 @@ TEST_F(DlgTest, ASkinBitmapOfTheOtherDepthIsDrawnConvertedAndNamed) {
   ASSERT_NE(nullptr, pDlg);
   CQimbaGenericBitmap* pWnd = QimbaCreateBitmapObject(32);
   ASSERT_TRUE(pWnd->CreateDIB(8, 8));
-  NewMessages();
+  m_log.NewMessages();
 
   qtest::BreakCatcher breaks;
   const RECT rc = {0, 0, 8, 8};
@@ -159,7 +159,7 @@ TEST_F(DlgTest, ASkinBitmapOfTheOtherDepthIsDrawnConvertedAndNamed) {
   EXPECT_EQ(0, breaks.Count());
   EXPECT_EQ(std::vector<std::string>{"bitmap badge is 16-bit, the window 32-bit: drawn converted; make the skin "
                                      "32-bit"},
-            NewMessages());
+            m_log.NewMessages());
   // The opaque red of the badge reached the window.
   const BYTE* pTop = pWnd->GetData()->pBmpBits + 7 * pWnd->GetRowLength();
   EXPECT_EQ(0xFF, pTop[2]);

@@ -49,7 +49,7 @@ TEST_P(DrawTest, PerPixelAlphaOfTheOtherDepthIsBlendedConvertedWithOneWarning) {
   const std::string strWarning = "bitmap (set by the application) is " + std::to_string(OtherDepth(Bits())) +
                                  "-bit, the window " + std::to_string(Bits()) + "-bit: drawn converted; make the skin " +
                                  std::to_string(Bits()) + "-bit";
-  EXPECT_EQ(std::vector<std::string>{strWarning}, NewMessages());
+  EXPECT_EQ(std::vector<std::string>{strWarning}, m_log.NewMessages());
   EXPECT_NE(std::string::npos, m_log.Lines().back().find("warning: " + strWarning));
 }
 
@@ -67,7 +67,7 @@ TEST_P(DrawTest, ConstantAlphaOfTheOtherDepthIsBlendedConverted) {
   BLENDFUNCTION blend = {AC_SRC_OVER, 0, 100, 0};
   ASSERT_TRUE(m_pExpected->AlphaBlend(kLayerRect.left, kLayerRect.top, 4, 2, pSame.get(), 0, 0, blend));
   EXPECT_EQ("", Diff());
-  EXPECT_EQ(1u, NewMessages().size());
+  EXPECT_EQ(1u, m_log.NewMessages().size());
 }
 
 // Without blending the image was always drawn across depths as it is.
@@ -77,7 +77,7 @@ TEST_P(DrawTest, AnOpaqueImageOfTheOtherDepthIsDrawnAsBeforeWithoutWarning) {
   Draw();
   ASSERT_TRUE(m_pExpected->StretchBlt(kLayerRect.left, kLayerRect.top, 4, 2, pSource.get(), 0, 0, 4, 2, SRCCOPY));
   EXPECT_EQ("", Diff());
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 }  // namespace

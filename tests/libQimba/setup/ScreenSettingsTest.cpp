@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A settings file saved as UTF-8 is ignored as before, and the log says what
 // it must be.
 TEST(ScreenSettingsFile, InUtf8IsToldToBeUtf16WithAMark) {
-  qpacktest::TempDir dir;
-  qpacktest::WriteFile(dir / "qimba.xml", "<qimba width=\"800\" height=\"480\" bitspixel=\"16\"/>");
+  qtest::ScratchDir dir;
+  qtest::WriteHostFile(dir.Host("qimba.xml"), "<qimba width=\"800\" height=\"480\" bitspixel=\"16\"/>");
   ChildResult result = RunChild(dir, "memory");
   EXPECT_EQ("32 320 240", result.values);
   const std::string kHint =

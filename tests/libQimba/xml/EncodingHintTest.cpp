@@ -4,6 +4,7 @@
 
 #include "XmlTestFixture.h"
 #include "inner/MVConfDoc.h"
+#include "support/HostFiles.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ const HintCase kHintCases[] = {
 TEST_F(XmlTest, FilesInAnotherEncodingAreToldToBeUtf16WithAMark) {
   for (const HintCase& c : kHintCases) {
     m_log.Clear();
-    qtest::WriteFileBytes(m_dir.Path(c.pName), c.bytes);
+    qtest::WriteHostFile(m_dir.Host(c.pName), c.bytes);
     CQimbaXmlDoc doc;
-    EXPECT_FALSE(doc.LoadXmlFile(m_dir.WPath(c.pName).c_str()));
+    EXPECT_FALSE(doc.LoadXmlFile(qtest::U16(m_dir.Host(c.pName)).c_str()));
     EXPECT_TRUE(m_log.Contains("error: CQimbaXmlDoc::LoadXmlFile, " + c.strHint + "\r\n")) << c.pName << m_log.Text();
     // The file's own refusal is still there, and only one hint is added.
-    EXPECT_TRUE(m_log.Contains(m_dir.Path(c.pName))) << c.pName;
+    EXPECT_TRUE(m_log.Contains(m_dir.Host(c.pName))) << c.pName;
     EXPECT_EQ(1, m_log.Count(kMust.substr(3))) << c.pName;
   }
 }
@@ -41,22 +42,22 @@ TEST_F(XmlTest, FilesInAnotherEncodingAreToldToBeUtf16WithAMark) {
 TEST_F(XmlTest, AFileWithItsMarkOrNothingAtAllGetsNoHint) {
   for (const std::string& bytes : {std::string("\xFF\xFE", 2), std::string("\xFF\xFE<", 3), std::string()}) {
     m_log.Clear();
-    qtest::WriteFileBytes(m_dir.Path("x.xml"), bytes);
+    qtest::WriteHostFile(m_dir.Host("x.xml"), bytes);
     CQimbaXmlDoc doc;
-    EXPECT_FALSE(doc.LoadXmlFile(m_dir.WPath("x.xml").c_str()));
+    EXPECT_FALSE(doc.LoadXmlFile(qtest::U16(m_dir.Host("x.xml")).c_str()));
     EXPECT_EQ(0, m_log.Count("byte-order mark")) << m_log.Text();
   }
 }
 
 TEST_F(XmlTest, IncludedFilesAndDescriptionsGetTheHintToo) {
-  qtest::WriteFileBytes(m_dir.Path("part.xml"), "<b/>");
+  qtest::WriteHostFile(m_dir.Host("part.xml"), "<b/>");
   std::u16string path = WriteXml("main.xml", u"<a>\r\n#include_xml \"part.xml\"\r\n</a>");
   EXPECT_FALSE(m_doc.LoadXmlFile(path.c_str()));
   EXPECT_TRUE(m_log.Contains("CQimbaXmlDoc::ReadIncludeFile, the file looks like UTF-8: " + kMust));
 
-  qtest::WriteFileBytes(m_dir.Path("desc"), "src=a.bmp\r\n");
+  qtest::WriteHostFile(m_dir.Host("desc"), "src=a.bmp\r\n");
   CMvConfDoc conf;
-  EXPECT_FALSE(conf.LoadFile(m_dir.WPath("desc").c_str()));
+  EXPECT_FALSE(conf.LoadFile(qtest::U16(m_dir.Host("desc")).c_str()));
   EXPECT_TRUE(m_log.Contains("CMvConfDoc::LoadFile, the file looks like UTF-8: " + kMust));
 }
 

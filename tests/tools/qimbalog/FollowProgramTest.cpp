@@ -67,16 +67,16 @@ class FollowingTool {
 TEST(QimbaLogFollow, PrintsLinesAsTheyComeAndAfterATrimGoesOnWhereItWas) {
   qtest::ScratchDir dir;
   const std::string strPath = dir.Host("a.qimbalog");
-  ASSERT_TRUE(qtest::WriteHostFile(strPath, qtest::Utf16FileBytes(u"10:00:00 2026-01-01  error: one\r\n")));
+  ASSERT_TRUE(qtest::WriteHostFile(strPath, qtest::Utf16Bytes(u"10:00:00 2026-01-01  error: one\r\n")));
   FollowingTool tool(strPath);
   EXPECT_EQ("10:00:00 2026-01-01  error: one\n", tool.ReadThrough("one\n"));
 
-  ASSERT_TRUE(qtest::WriteHostFile(strPath, qtest::Utf16FileBytes(u"10:00:00 2026-01-01  error: one\r\n"
+  ASSERT_TRUE(qtest::WriteHostFile(strPath, qtest::Utf16Bytes(u"10:00:00 2026-01-01  error: one\r\n"
                                                                    u"10:00:01 2026-01-01  error: two\r\n")));
   EXPECT_EQ("10:00:01 2026-01-01  error: two\n", tool.ReadThrough("two\n"));
 
   // Trimmed as the framework does: a tail of what was there, then new lines.
-  ASSERT_TRUE(qtest::WriteHostFile(strPath, qtest::Utf16FileBytes(u"01-01  error: one\r\n"
+  ASSERT_TRUE(qtest::WriteHostFile(strPath, qtest::Utf16Bytes(u"01-01  error: one\r\n"
                                                                    u"10:00:01 2026-01-01  error: two\r\n"
                                                                    u"10:00:02 2026-01-01  error: three\r\n")));
   EXPECT_EQ("10:00:02 2026-01-01  error: three\n", tool.ReadThrough("three\n"));

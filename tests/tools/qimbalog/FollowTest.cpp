@@ -25,7 +25,7 @@ std::vector<std::string> Poll(qlog::log_follower& follower, std::string* pNotice
   return lines;
 }
 
-std::string Log(const std::u16string& text) { return qtest::Utf16FileBytes(text); }
+std::string Log(const std::u16string& text) { return qtest::Utf16Bytes(text); }
 
 TEST(LogFollower, GivesEachAppendedLineOnceWhenItIsFinished) {
   qtest::ScratchDir dir;

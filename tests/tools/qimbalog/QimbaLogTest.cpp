@@ -44,7 +44,7 @@ TEST(QimbaLog, PrintsTheFrameworksLogAsUtf8Lines) {
 // lone surrogate becomes U+FFFD.
 TEST(QimbaLog, PrintsUnfinishedAndDamagedTextWithoutLosingIt) {
   qtest::ScratchDir dir;
-  std::string bytes = qtest::Utf16FileBytes(u"one\r\ntwo \xD800!\r\n\r\nthree");
+  std::string bytes = qtest::Utf16Bytes(u"one\r\ntwo \xD800!\r\n\r\nthree");
   bytes.push_back('x');
   ASSERT_TRUE(qtest::WriteHostFile(dir.Host("a.qimbalog"), bytes));
 
