@@ -17,6 +17,9 @@ struct CMvAvx2 {
   typedef __m256i Vec;
   static const int kBytes = 32;
   static const bool kMulAddBytes = true;
+  static const bool kInt32Ops = true;
+  static constexpr const char* kName32 = "avx2_32";
+  static constexpr const char* kName565 = "avx2_565";
   static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
   static void Store(void* p, Vec v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
   static Vec LoadBytesAs16(const BYTE* p) {
@@ -38,6 +41,8 @@ struct CMvAvx2 {
   static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
   static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
   static Vec Mul16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+  static Vec MulHiU16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
+  static Vec AddUS16(Vec a, Vec b) { return _mm256_adds_epu16(a, b); }
   static Vec Min16(Vec a, Vec b) { return _mm256_min_epi16(a, b); }
   static Vec CmpGt16(Vec a, Vec b) { return _mm256_cmpgt_epi16(a, b); }
   static Vec CmpEq16(Vec a, Vec b) { return _mm256_cmpeq_epi16(a, b); }
@@ -51,6 +56,21 @@ struct CMvAvx2 {
   static Vec UnpackLo32(Vec a, Vec b) { return _mm256_unpacklo_epi32(a, b); }
   static Vec UnpackHi32(Vec a, Vec b) { return _mm256_unpackhi_epi32(a, b); }
   static Vec PackUS16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  static Vec Sub32(Vec a, Vec b) { return _mm256_sub_epi32(a, b); }
+  static Vec Mul32(Vec a, Vec b) { return _mm256_mullo_epi32(a, b); }
+  static Vec Sra32(Vec a, int n) { return _mm256_srai_epi32(a, n); }
+  static Vec Max32(Vec a, Vec b) { return _mm256_max_epi32(a, b); }
+  static Vec Min32(Vec a, Vec b) { return _mm256_min_epi32(a, b); }
+  static Vec CmpGt32(Vec a, Vec b) { return _mm256_cmpgt_epi32(a, b); }
+  static Vec CmpEq32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
+  // Lanes of a where mask is set, else of b.
+  static Vec Select(Vec mask, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, mask); }
+  static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }
+  static Vec LoadWordsAs32(const WORD* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
+  // Two vectors of 32-bit lanes (each below 65536) as 16-bit lanes in order.
+  static Vec PackUS32Ordered(Vec a, Vec b) { return _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8); }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.
   static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
 };
@@ -60,32 +80,12 @@ struct CMvAvx2 {
 #include "inner/MVPixelSimd.h"
 
 namespace qimba {
-namespace {
-
-typedef CMvSimd<CMvAvx2> K;
-
-void ShiftHue32(void* d, int n, int h) { MvPortableShiftHue32(static_cast<DWORD*>(d), n, h); }
-void Rotate32(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-  MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
-}
-void SetGray565(void* d, int n) { MvPortableSetGray565(static_cast<WORD*>(d), n); }
-void ShiftHue565(void* d, int n, int h) { MvPortableShiftHue565(static_cast<WORD*>(d), n, h); }
-void Rotate565(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-  MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
-}
-
-const MvPixelKernels g_avx2_32 = {"avx2_32", 32, K::BlendConst32, K::BlendPerPixel32, K::MixColor32,
-                                  K::PreMulAlpha32, K::SetGray32, ShiftHue32, Rotate32};
-const MvPixelKernels g_avx2_565 = {"avx2_565", 16, K::BlendConst565, K::BlendPerPixel565, K::MixColor565,
-                                   NULL, SetGray565, ShiftHue565, Rotate565};
-
-}  // namespace
 
 // Asked once: the answer does not change while the process runs.
 const BOOL g_bHasAvx2 = __builtin_cpu_supports("avx2");
 
-const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? &g_avx2_32 : NULL; }
-const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? &g_avx2_565 : NULL; }
+const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? &CMvSimdSets<CMvAvx2>::k32 : NULL; }
+const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? &CMvSimdSets<CMvAvx2>::k565 : NULL; }
 
 }  // namespace qimba
 

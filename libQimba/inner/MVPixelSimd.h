@@ -4,6 +4,9 @@
 // Tails shorter than a vector go to the portable kernels.
 #pragma once
 
+#include <cstring>
+
+#include "inner/MVHue.h"
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
@@ -219,6 +222,10 @@ struct CMvSimd {
     const WORD* s = static_cast<const WORD*>(pSrc);
     int i = 0;
     const int nLevel = qimba::GetAlphaLevel(nAlpha);
+    if (nLevel == 4 && (d + n <= s || s + n <= d)) {
+      memcpy(d, s, (size_t)n * sizeof(WORD));
+      return;
+    }
     if (nLevel == 1) i = Shift565Loop<1>(d, s, n);
     else if (nLevel == 2) i = Shift565Loop<2>(d, s, n);
     else if (nLevel == 3) i = Shift565Loop<3>(d, s, n);
@@ -288,25 +295,146 @@ struct CMvSimd {
     qimba::MvPortableMixColor565(d + i, n - i, crColor, nAlpha);
   }
 
+  // ((d * w) >> 6) + s per channel, stopping at the channel's maximum, with
+  // w = 63 - alpha: the channels are weighed in place by 16-bit high
+  // multiplies (red and blue together: their products cannot overlap), and
+  // the sums saturate at the top of their lanes. Weight 0 gives the source
+  // itself, so only alpha 0 (keep the destination) needs a mask.
+  static Vec PerPixel565(Vec dp, Vec sp, Vec a) {
+    const Vec w = V::Sub16(V::Set16(63), V::Min16(a, V::Set16(63)));
+    const Vec mTop5 = V::Set16((short)0xF800);
+    const Vec rb = V::And(dp, V::Set16((short)0xF81F));
+    // rb * w: blue's product in bits 0..10, red's from bit 11 on.
+    const Vec lo = V::Mul16(rb, w), hi = V::MulHiU16(rb, w);
+    const Vec r = V::And(V::AddUS16(V::And(V::Sll16(hi, 10), mTop5), sp), mTop5);
+    const Vec b = V::Srl16(V::AddUS16(V::And(V::Sll16(lo, 5), mTop5), V::Sll16(sp, 11)), 11);
+    const Vec gw = V::MulHiU16(V::Sll16(V::And(dp, V::Set16(0x07E0)), 5), w);
+    const Vec g = V::And(V::Srl16(V::AddUS16(V::Sll16(gw, 10), V::Sll16(sp, 5)), 5), V::Set16(0x07E0));
+    const Vec blended = V::Or(V::Or(r, g), b);
+    const Vec mKeep = V::CmpEq16(a, V::Zero());
+    return V::Or(V::And(mKeep, dp), V::AndNot(mKeep, blended));
+  }
+
   static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
-    const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F), k63 = V::Set16(63), k62 = V::Set16(62), z = V::Zero();
     int i = 0;
-    for (; i + N16 <= n; i += N16) {
-      const Vec dp = V::Load(d + i), sp = V::Load(s + i), a = V::LoadBytesAs16(pAlpha + i);
-      // Weight of the destination; alphas past the scale count as opaque.
-      const Vec w = V::Sub16(k63, V::Min16(a, k63));
-      const Vec r = V::Min16(V::Add16(V::Srl16(V::Mul16(V::Srl16(dp, 11), w), 6), V::Srl16(sp, 11)), m5);
-      const Vec g = V::Min16(V::Add16(V::Srl16(V::Mul16(V::And(V::Srl16(dp, 5), m6), w), 6), V::And(V::Srl16(sp, 5), m6)), m6);
-      const Vec b = V::Min16(V::Add16(V::Srl16(V::Mul16(V::And(dp, m5), w), 6), V::And(sp, m5)), m5);
-      const Vec blended = V::Or(V::Or(V::Sll16(r, 11), V::Sll16(g, 5)), b);
-      const Vec mCopy = V::CmpGt16(a, k62), mKeep = V::CmpEq16(a, z);
-      const Vec mBlend = V::AndNot(V::Or(mCopy, mKeep), V::Set16(-1));
-      V::Store(d + i, V::Or(V::Or(V::And(mCopy, sp), V::And(mKeep, dp)), V::And(mBlend, blended)));
+    for (; i + 2 * N16 <= n; i += 2 * N16) {
+      const Vec r0 = PerPixel565(V::Load(d + i), V::Load(s + i), V::LoadBytesAs16(pAlpha + i));
+      const Vec r1 = PerPixel565(V::Load(d + i + N16), V::Load(s + i + N16), V::LoadBytesAs16(pAlpha + i + N16));
+      V::Store(d + i, r0);
+      V::Store(d + i + N16, r1);
     }
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
   }
+
+  // ---- Hue: one pixel a 32-bit lane, where V has 32-bit multiplies and gathers ----
+
+  // MvShiftHuePQS on lanes of (P, Q, S), t degrees; grey lanes stay as they are.
+  static void ShiftHueLanes(Vec& P, Vec& Q, Vec& S, Vec t) {
+    const Vec z = V::Zero();
+    const Vec mx = V::Max32(V::Max32(P, Q), S), mn = V::Min32(V::Min32(P, Q), S);
+    const Vec m = V::Sub32(mx, mn);
+    // The largest value picks the formula: P when strictly largest, else S
+    // when above Q, else Q (the order of the scalar comparisons).
+    const Vec mP = V::And(V::CmpGt32(P, Q), V::CmpGt32(P, S));
+    const Vec mS = V::AndNot(mP, V::CmpGt32(S, Q));
+    const Vec x = V::Select(mP, V::Sub32(Q, S), V::Select(mS, V::Sub32(P, Q), V::Sub32(S, P)));
+    const Vec base = V::Select(mP, z, V::Select(mS, V::Set32(240), V::Set32(120)));
+    const Vec r = V::Gather32(qimba::g_mvHueTables.R, m);
+    Vec h = V::Add32(V::Add32(V::Sra32(V::Mul32(r, x), 16), base), t);
+    h = V::Add32(h, V::And(V::CmpGt32(z, h), V::Set32(360)));
+    h = V::Sub32(h, V::And(V::CmpGt32(h, V::Set32(359)), V::Set32(360)));
+    // The sixth of the circle, floor(h / 60) below 360, and the degrees into it.
+    const Vec sixth = V::Srl32(V::Mul32(h, V::Set32(1093)), 16);
+    const Vec f = V::Sub32(h, V::Mul32(sixth, V::Set32(60)));
+    // The ramp F[f] = floor(f * 65536 / 60) = f * 1092 + floor(4f / 15); the
+    // odd sixths fall, 65536 - F[f] (what the shifted ramps give there).
+    const Vec F = V::Add32(V::Mul32(f, V::Set32(1092)), V::Srl32(V::Mul32(f, V::Set32(17480)), 16));
+    const Vec mOdd = V::CmpEq32(V::And(sixth, V::Set32(1)), V::Set32(1));
+    const Vec E = V::Add32(mn, V::Srl32(V::Mul32(m, V::Select(mOdd, V::Sub32(V::Set32(65536), F), F)), 16));
+    const Vec e0 = V::CmpEq32(sixth, z), e1 = V::CmpEq32(sixth, V::Set32(1)), e2 = V::CmpEq32(sixth, V::Set32(2));
+    const Vec e3 = V::CmpEq32(sixth, V::Set32(3)), e4 = V::CmpEq32(sixth, V::Set32(4)), e5 = V::CmpEq32(sixth, V::Set32(5));
+    const Vec mGrey = V::CmpEq32(m, z);
+    P = V::Select(mGrey, P, V::Select(V::Or(e0, e5), mx, V::Select(V::Or(e1, e4), E, mn)));
+    Q = V::Select(mGrey, Q, V::Select(V::Or(e1, e2), mx, V::Select(V::Or(e0, e3), E, mn)));
+    S = V::Select(mGrey, S, V::Select(V::Or(e3, e4), mx, V::Select(V::Or(e2, e5), E, mn)));
+  }
+
+  static void ShiftHue32(void* pDst, int n, int nOffsetHue) {
+    DWORD* d = static_cast<DWORD*>(pDst);
+    int i = 0;
+    if constexpr (V::kInt32Ops) {
+      const Vec t = V::Set32(qimba::CMvFormat32::HueShiftSign() * nOffsetHue), mLow = V::Set32(0xFF);
+      for (; i + N32 <= n; i += N32) {
+        const Vec p = V::Load(d + i);
+        Vec P = V::And(p, mLow), Q = V::And(V::Srl32(p, 8), mLow), S = V::And(V::Srl32(p, 16), mLow);
+        ShiftHueLanes(P, Q, S, t);
+        const Vec rgb = V::Or(V::Or(P, V::Sll32(Q, 8)), V::Sll32(S, 16));
+        V::Store(d + i, KeepAlpha(rgb, p));
+      }
+    }
+    qimba::MvPortableShiftHue32(d + i, n - i, nOffsetHue);
+  }
+
+  // 565 as (P, Q, S) on the 0..63 scale: red and blue doubled.
+  static Vec ShiftHue565Lanes(Vec v, Vec t) {
+    Vec P = V::And(V::Srl32(v, 10), V::Set32(0x3E)), Q = V::And(V::Srl32(v, 5), V::Set32(0x3F));
+    Vec S = V::And(V::Sll32(v, 1), V::Set32(0x3E));
+    ShiftHueLanes(P, Q, S, t);
+    return V::Or(V::Or(V::Sll32(V::Srl32(P, 1), 11), V::Sll32(Q, 5)), V::Srl32(S, 1));
+  }
+
+  static int ShiftHue565Loop(WORD* d, int n, Vec t) {
+    int i = 0;
+    for (; i + 2 * N32 <= n; i += 2 * N32) {
+      const Vec lo = ShiftHue565Lanes(V::LoadWordsAs32(d + i), t);
+      const Vec hi = ShiftHue565Lanes(V::LoadWordsAs32(d + i + N32), t);
+      V::Store(d + i, V::PackUS32Ordered(lo, hi));
+    }
+    return i;
+  }
+
+  static void ShiftHue565(void* pDst, int n, int nOffsetHue) {
+    WORD* d = static_cast<WORD*>(pDst);
+    int i = 0;
+    if constexpr (V::kInt32Ops) {
+      const Vec t = V::Set32(qimba::CMvFormat565::HueShiftSign() * nOffsetHue);
+      if (n >= 65536) {
+        // From as many pixels as there are values on, the shifted value of
+        // each is cheaper to look up than to compute.
+        WORD* pTable = new WORD[65536];
+        for (int v = 0; v < 65536; ++v) pTable[v] = (WORD)v;
+        ShiftHue565Loop(pTable, 65536, t);
+        for (; i < n; ++i) d[i] = pTable[d[i]];
+        delete[] pTable;
+        return;
+      }
+      i = ShiftHue565Loop(d, n, t);
+    }
+    qimba::MvPortableShiftHue565(d + i, n - i, nOffsetHue);
+  }
+};
+
+// The kernel tables of one vector kind; the operations without a vector form
+// are the portable kernels.
+template <class V>
+struct CMvSimdSets {
+  typedef CMvSimd<V> K;
+  static void Rotate32(void* d, int ds, const void* s, int ss, int w, int h, int e) {
+    qimba::MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
+  }
+  static void SetGray565(void* d, int n) { qimba::MvPortableSetGray565(static_cast<WORD*>(d), n); }
+  static void Rotate565(void* d, int ds, const void* s, int ss, int w, int h, int e) {
+    qimba::MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
+  }
+
+  static constexpr qimba::MvPixelKernels k32 = {V::kName32,        32,           K::BlendConst32,
+                                                K::BlendPerPixel32, K::MixColor32, K::PreMulAlpha32,
+                                                K::SetGray32,       K::ShiftHue32, Rotate32};
+  static constexpr qimba::MvPixelKernels k565 = {V::kName565,        16,            K::BlendConst565,
+                                                 K::BlendPerPixel565, K::MixColor565, NULL,
+                                                 SetGray565,          K::ShiftHue565, Rotate565};
 };
 
 }  // namespace

@@ -101,6 +101,48 @@ TEST_P(PixelKernels, ConstantBlendMatchesReferenceForEveryChannelPair) {
       Ref()->pfnBlendConst(want.data(), src.data(), n, a);
       pSet->pfnBlendConst(got.data(), src.data(), n, a);
       ASSERT_EQ(want, got) << pSet->pName << " alpha=" << a;
+      // The same pairs through the per-pixel blend, every pixel at alpha a
+      // (the 16-bit alpha array; 32 bits read the source's alpha byte).
+      const std::vector<BYTE> alpha(n, (BYTE)a);
+      want = dst;
+      got = dst;
+      Ref()->pfnBlendPerPixel(want.data(), src.data(), alpha.data(), n);
+      pSet->pfnBlendPerPixel(got.data(), src.data(), alpha.data(), n);
+      ASSERT_EQ(want, got) << pSet->pName << " per pixel, alpha=" << a;
+    }
+  }
+}
+
+// Offsets at and around the sixths of the circle, where the hue formulas
+// change, and the ends of the range.
+const int kHueOffsets[] = {-180, -179, -121, -120, -119, -61, -60, -59, -1, 1, 37, 59, 60, 61, 119, 120, 121, 179, 180};
+
+TEST(PixelKernelsHue, Every565ValueMatchesReference) {
+  std::vector<WORD> all(65536);
+  for (int v = 0; v < 65536; ++v) all[v] = (WORD)v;
+  for (const MvPixelKernels* pSet : CandidateSets(16)) {
+    for (int h : kHueOffsets) {
+      std::vector<WORD> want = all, got = all;
+      MvGetReferenceKernels565()->pfnShiftHue(want.data(), 65536, h);
+      pSet->pfnShiftHue(got.data(), 65536, h);
+      for (int v = 0; v < 65536; ++v) ASSERT_EQ(want[v], got[v]) << pSet->pName << " hue " << h << " value " << v;
+    }
+  }
+}
+
+// Triples of channel values with every kind of tie and the extremes.
+TEST(PixelKernelsHue, ChannelTriplesMatchReference32) {
+  const DWORD levels[] = {0, 1, 2, 3, 17, 60, 61, 127, 128, 129, 200, 253, 254, 255};
+  std::vector<DWORD> img;
+  for (DWORD b : levels)
+    for (DWORD g : levels)
+      for (DWORD r : levels) img.push_back(((b * 7 + r) << 24) | (r << 16) | (g << 8) | b);
+  for (const MvPixelKernels* pSet : CandidateSets(32)) {
+    for (int h = -180; h <= 180; ++h) {
+      std::vector<DWORD> want = img, got = img;
+      MvGetReferenceKernels32()->pfnShiftHue(want.data(), (int)img.size(), h);
+      pSet->pfnShiftHue(got.data(), (int)img.size(), h);
+      ASSERT_EQ(want, got) << pSet->pName << " hue " << h;
     }
   }
 }
