@@ -53,8 +53,19 @@ struct CMvAvx2 {
   static Vec Sll32(Vec a, int n) { return _mm256_slli_epi32(a, n); }
   static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
   static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
+  static Vec UnpackLo16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
+  static Vec UnpackHi16(Vec a, Vec b) { return _mm256_unpackhi_epi16(a, b); }
+  // The 128-bit half n (0 low, 1 high) of v stored at p.
+  static void StoreHalf(void* p, Vec v, int n) {
+    _mm_storeu_si128(static_cast<__m128i*>(p), n == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1));
+  }
   static Vec UnpackLo32(Vec a, Vec b) { return _mm256_unpacklo_epi32(a, b); }
   static Vec UnpackHi32(Vec a, Vec b) { return _mm256_unpackhi_epi32(a, b); }
+  static Vec UnpackLo64(Vec a, Vec b) { return _mm256_unpacklo_epi64(a, b); }
+  static Vec UnpackHi64(Vec a, Vec b) { return _mm256_unpackhi_epi64(a, b); }
+  // The low 128-bit halves of a and b, respectively the high ones, as one vector.
+  static Vec LowHalves(Vec a, Vec b) { return _mm256_permute2x128_si256(a, b, 0x20); }
+  static Vec HighHalves(Vec a, Vec b) { return _mm256_permute2x128_si256(a, b, 0x31); }
   static Vec PackUS16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
   static Vec Sub32(Vec a, Vec b) { return _mm256_sub_epi32(a, b); }
   static Vec Mul32(Vec a, Vec b) { return _mm256_mullo_epi32(a, b); }

@@ -416,17 +416,128 @@ struct CMvSimd {
   }
 };
 
+// Quarter turns (angles 1 and 3) in blocks transposed in registers. Memory
+// rows as in the portable kernel: source row r, column x goes to row W-1-x,
+// column r (angle 1), respectively row x, column H-1-r (angle 3). A block is
+// Blk::B rows of one vector each, Blk::C columns wide; Blk loads the rows,
+// transposes them and stores the block's column k as B pixels.
+template <class Blk>
+struct CMvQuarterTurn {
+  typedef typename Blk::Pixel Pixel;
+  typedef typename Blk::Vec Vec;
+  static const int B = Blk::B, C = Blk::C;
+
+  static void Region(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int eAngle, int r0, int r1, int x0,
+                     int x1) {
+    for (int r = r0; r < r1; ++r)
+      for (int x = x0; x < x1; ++x) {
+        const Pixel p = s[(size_t)r * ss + x];
+        if (eAngle == 1) d[(size_t)(W - 1 - x) * ds + r] = p;
+        else d[(size_t)x * ds + (H - 1 - r)] = p;
+      }
+  }
+
+  static void Rotate(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int eAngle) {
+    const int T = 128;  // tiles keep the destination rows being filled in cache
+    const int Hb = H - H % B, Wb = W - W % C;
+    for (int rt = 0; rt < Hb; rt += T) {
+      const int rEnd = rt + T < Hb ? rt + T : Hb;
+      for (int xt = 0; xt < Wb; xt += T) {
+        const int xEnd = xt + T < Wb ? xt + T : Wb;
+        for (int r0 = rt; r0 < rEnd; r0 += B)
+          for (int x0 = xt; x0 < xEnd; x0 += C) {
+            // Angle 3 reads the rows bottom up, so each column comes out reversed.
+            Vec a[B];
+            for (int j = 0; j < B; ++j) a[j] = Blk::Load(s + (size_t)(eAngle == 1 ? r0 + j : r0 + B - 1 - j) * ss + x0);
+            Blk::Transpose(a);
+            for (int k = 0; k < C; ++k)
+              Blk::StoreColumn(eAngle == 1 ? d + (size_t)(W - 1 - x0 - k) * ds + r0 : d + (size_t)(x0 + k) * ds + (H - B - r0),
+                               a, k);
+          }
+      }
+    }
+    Region(d, ds, s, ss, W, H, eAngle, Hb, H, 0, W);
+    Region(d, ds, s, ss, W, H, eAngle, 0, Hb, Wb, W);
+  }
+
+};
+
+// 32-bit pixels in square blocks of one vector of V a row: 4 x 4 or 8 x 8.
+template <class V>
+struct CMvBlock32 {
+  typedef DWORD Pixel;
+  typedef typename V::Vec Vec;
+  static const int B = V::kBytes / 4, C = B;
+  static Vec Load(const DWORD* p) { return V::Load(p); }
+  static void StoreColumn(DWORD* p, const Vec* a, int k) { V::Store(p, a[k]); }
+  static void Transpose(Vec a[B]) {
+    Vec t[B];
+    for (int k = 0; k < B; k += 4) {
+      const Vec t0 = V::UnpackLo32(a[k], a[k + 1]), t1 = V::UnpackHi32(a[k], a[k + 1]);
+      const Vec t2 = V::UnpackLo32(a[k + 2], a[k + 3]), t3 = V::UnpackHi32(a[k + 2], a[k + 3]);
+      t[k] = V::UnpackLo64(t0, t2);
+      t[k + 1] = V::UnpackHi64(t0, t2);
+      t[k + 2] = V::UnpackLo64(t1, t3);
+      t[k + 3] = V::UnpackHi64(t1, t3);
+    }
+    if constexpr (B == 4) {
+      for (int k = 0; k < 4; ++k) a[k] = t[k];
+    } else {
+      // Each 128-bit half now holds a transposed 4 x 4 block: pair them up.
+      for (int k = 0; k < 4; ++k) {
+        a[k] = V::LowHalves(t[k], t[k + 4]);
+        a[k + 4] = V::HighHalves(t[k], t[k + 4]);
+      }
+    }
+  }
+};
+
+// 16-bit pixels in blocks of 8 rows; each 128 bits of a row are an 8 x 8
+// block of its own (the unpacking stays within 128-bit halves), so a 256-bit
+// row carries two blocks side by side.
+template <class V>
+struct CMvBlock565 {
+  typedef WORD Pixel;
+  typedef typename V::Vec Vec;
+  static const int B = 8, C = V::kBytes / 2;
+  static Vec Load(const WORD* p) { return V::Load(p); }
+  static void StoreColumn(WORD* p, const Vec* a, int k) { V::StoreHalf(p, a[k % 8], k / 8); }
+  static void Transpose(Vec a[8]) {
+    Vec b[8], c[8];
+    for (int k = 0; k < 4; ++k) {
+      b[2 * k] = V::UnpackLo16(a[2 * k], a[2 * k + 1]);
+      b[2 * k + 1] = V::UnpackHi16(a[2 * k], a[2 * k + 1]);
+    }
+    for (int k = 0; k < 2; ++k) {
+      c[4 * k] = V::UnpackLo32(b[4 * k], b[4 * k + 2]);
+      c[4 * k + 1] = V::UnpackHi32(b[4 * k], b[4 * k + 2]);
+      c[4 * k + 2] = V::UnpackLo32(b[4 * k + 1], b[4 * k + 3]);
+      c[4 * k + 3] = V::UnpackHi32(b[4 * k + 1], b[4 * k + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      a[2 * k] = V::UnpackLo64(c[k], c[k + 4]);
+      a[2 * k + 1] = V::UnpackHi64(c[k], c[k + 4]);
+    }
+  }
+};
+
 // The kernel tables of one vector kind; the operations without a vector form
 // are the portable kernels.
 template <class V>
 struct CMvSimdSets {
   typedef CMvSimd<V> K;
   static void Rotate32(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-    qimba::MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
+    if (e == 2)
+      qimba::MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
+    else
+      CMvQuarterTurn<CMvBlock32<V> >::Rotate(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
   }
   static void SetGray565(void* d, int n) { qimba::MvPortableSetGray565(static_cast<WORD*>(d), n); }
   static void Rotate565(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-    qimba::MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
+    if (e == 2)
+      qimba::MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
+    else
+      CMvQuarterTurn<CMvBlock565<V> >::Rotate(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
   }
 
   static constexpr qimba::MvPixelKernels k32 = {V::kName32,        32,           K::BlendConst32,

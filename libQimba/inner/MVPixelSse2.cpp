@@ -47,8 +47,13 @@ struct CMvSse2 {
   static Vec Sll32(Vec a, int n) { return _mm_slli_epi32(a, n); }
   static Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
   static Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
+  static Vec UnpackLo16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }
+  static Vec UnpackHi16(Vec a, Vec b) { return _mm_unpackhi_epi16(a, b); }
+  static void StoreHalf(void* p, Vec v, int) { Store(p, v); }
   static Vec UnpackLo32(Vec a, Vec b) { return _mm_unpacklo_epi32(a, b); }
   static Vec UnpackHi32(Vec a, Vec b) { return _mm_unpackhi_epi32(a, b); }
+  static Vec UnpackLo64(Vec a, Vec b) { return _mm_unpacklo_epi64(a, b); }
+  static Vec UnpackHi64(Vec a, Vec b) { return _mm_unpackhi_epi64(a, b); }
   static Vec PackUS16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
 };
 

@@ -216,8 +216,9 @@ TEST_P(PixelKernels, GreyPremultiplyAndHueMatchReference) {
 TEST_P(PixelKernels, RotationMatchesReference) {
   const int nPixelBytes = Bits() / 8;
   for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
-    for (int w : {1, 2, 5, 33, 70}) {
-      for (int h : {1, 3, 34, 65}) {
+    // Past one tile of the blocked quarter turns in both directions.
+    for (int w : {1, 2, 5, 33, 70, 131}) {
+      for (int h : {1, 3, 34, 65, 139}) {
         const int ss = w + 3;  // a stride wider than the image
         const std::vector<BYTE> src = Buffer((size_t)ss * h);
         for (int eAngle = 1; eAngle <= 3; ++eAngle) {
