@@ -437,29 +437,39 @@ struct CMvQuarterTurn {
       }
   }
 
-  static void Rotate(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int eAngle) {
+  template <int eAngle>
+  static void Blocks(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int Hb, int Wb) {
     const int T = 128;  // tiles keep the destination rows being filled in cache
-    const int Hb = H - H % B, Wb = W - W % C;
+    // Column k of a block lands one destination row after (angle 3), before
+    // (angle 1), column k - 1.
+    const ptrdiff_t nStep = eAngle == 1 ? -(ptrdiff_t)ds : (ptrdiff_t)ds;
     for (int rt = 0; rt < Hb; rt += T) {
       const int rEnd = rt + T < Hb ? rt + T : Hb;
       for (int xt = 0; xt < Wb; xt += T) {
         const int xEnd = xt + T < Wb ? xt + T : Wb;
-        for (int r0 = rt; r0 < rEnd; r0 += B)
+        for (int r0 = rt; r0 < rEnd; r0 += B) {
+          // Angle 3 reads the rows bottom up, so each column comes out reversed.
+          const Pixel* pRow = s + (size_t)(eAngle == 1 ? r0 : r0 + B - 1) * ss;
+          const ptrdiff_t nRowStep = eAngle == 1 ? (ptrdiff_t)ss : -(ptrdiff_t)ss;
           for (int x0 = xt; x0 < xEnd; x0 += C) {
-            // Angle 3 reads the rows bottom up, so each column comes out reversed.
             Vec a[B];
-            for (int j = 0; j < B; ++j) a[j] = Blk::Load(s + (size_t)(eAngle == 1 ? r0 + j : r0 + B - 1 - j) * ss + x0);
+            for (int j = 0; j < B; ++j) a[j] = Blk::Load(pRow + j * nRowStep + x0);
             Blk::Transpose(a);
-            for (int k = 0; k < C; ++k)
-              Blk::StoreColumn(eAngle == 1 ? d + (size_t)(W - 1 - x0 - k) * ds + r0 : d + (size_t)(x0 + k) * ds + (H - B - r0),
-                               a, k);
+            Pixel* p = eAngle == 1 ? d + (size_t)(W - 1 - x0) * ds + r0 : d + (size_t)x0 * ds + (H - B - r0);
+            for (int k = 0; k < C; ++k, p += nStep) Blk::StoreColumn(p, a, k);
           }
+        }
       }
     }
+  }
+
+  static void Rotate(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int eAngle) {
+    const int Hb = H - H % B, Wb = W - W % C;
+    if (eAngle == 1) Blocks<1>(d, ds, s, ss, W, H, Hb, Wb);
+    else Blocks<3>(d, ds, s, ss, W, H, Hb, Wb);
     Region(d, ds, s, ss, W, H, eAngle, Hb, H, 0, W);
     Region(d, ds, s, ss, W, H, eAngle, 0, Hb, Wb, W);
   }
-
 };
 
 // 32-bit pixels in square blocks of one vector of V a row: 4 x 4 or 8 x 8.
