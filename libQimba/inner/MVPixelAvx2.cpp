@@ -67,6 +67,11 @@ struct CMvAvx2 {
   static Vec LowHalves(Vec a, Vec b) { return _mm256_permute2x128_si256(a, b, 0x20); }
   static Vec HighHalves(Vec a, Vec b) { return _mm256_permute2x128_si256(a, b, 0x31); }
   static Vec PackUS16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
+  static Vec Sra16(Vec a, int n) { return _mm256_srai_epi16(a, n); }
+  // Within 128-bit halves: a's lanes, then b's, as 16 bits, saturated.
+  static Vec PackS32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
+  static Vec PackUS32(Vec a, Vec b) { return _mm256_packus_epi32(a, b); }
   static Vec Sub32(Vec a, Vec b) { return _mm256_sub_epi32(a, b); }
   static Vec Mul32(Vec a, Vec b) { return _mm256_mullo_epi32(a, b); }
   static Vec Sra32(Vec a, int n) { return _mm256_srai_epi32(a, n); }
@@ -77,11 +82,6 @@ struct CMvAvx2 {
   // Lanes of a where mask is set, else of b.
   static Vec Select(Vec mask, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, mask); }
   static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }
-  static Vec LoadWordsAs32(const WORD* p) {
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-  }
-  // Two vectors of 32-bit lanes (each below 65536) as 16-bit lanes in order.
-  static Vec PackUS32Ordered(Vec a, Vec b) { return _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8); }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.
   static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
 };

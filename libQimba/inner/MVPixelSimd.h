@@ -328,34 +328,43 @@ struct CMvSimd {
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
   }
 
-  // ---- Hue: one pixel a 32-bit lane, where V has 32-bit multiplies and gathers ----
+  // ---- Hue: one pixel a 16-bit lane, where V has 32-bit multiplies and gathers ----
 
-  // MvShiftHuePQS on lanes of (P, Q, S), t degrees; grey lanes stay as they are.
+  // MvShiftHuePQS on 16-bit lanes of (P, Q, S), t degrees; grey lanes stay as
+  // they are. Every value fits 16 bits but the reciprocal's product, which is
+  // taken in 32-bit lanes (unpacked and packed within 128-bit halves, so the
+  // lanes come back in their order).
   static void ShiftHueLanes(Vec& P, Vec& Q, Vec& S, Vec t) {
     const Vec z = V::Zero();
-    const Vec mx = V::Max32(V::Max32(P, Q), S), mn = V::Min32(V::Min32(P, Q), S);
-    const Vec m = V::Sub32(mx, mn);
+    const Vec mx = V::Max16(V::Max16(P, Q), S), mn = V::Min16(V::Min16(P, Q), S);
+    const Vec m = V::Sub16(mx, mn);
     // The largest value picks the formula: P when strictly largest, else S
     // when above Q, else Q (the order of the scalar comparisons).
-    const Vec mP = V::And(V::CmpGt32(P, Q), V::CmpGt32(P, S));
-    const Vec mS = V::AndNot(mP, V::CmpGt32(S, Q));
-    const Vec x = V::Select(mP, V::Sub32(Q, S), V::Select(mS, V::Sub32(P, Q), V::Sub32(S, P)));
-    const Vec base = V::Select(mP, z, V::Select(mS, V::Set32(240), V::Set32(120)));
-    const Vec r = V::Gather32(qimba::g_mvHueTables.R, m);
-    Vec h = V::Add32(V::Add32(V::Sra32(V::Mul32(r, x), 16), base), t);
-    h = V::Add32(h, V::And(V::CmpGt32(z, h), V::Set32(360)));
-    h = V::Sub32(h, V::And(V::CmpGt32(h, V::Set32(359)), V::Set32(360)));
+    const Vec mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
+    const Vec mS = V::AndNot(mP, V::CmpGt16(S, Q));
+    const Vec x = V::Select(mP, V::Sub16(Q, S), V::Select(mS, V::Sub16(P, Q), V::Sub16(S, P)));
+    const Vec base = V::Select(mP, z, V::Select(mS, V::Set16(240), V::Set16(120)));
+    // (R[m] * x) >> 16, arithmetic.
+    const Vec xSign = V::Sra16(x, 15);
+    const Vec dLo = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackLo16(m, z)), V::UnpackLo16(x, xSign)), 16);
+    const Vec dHi = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackHi16(m, z)), V::UnpackHi16(x, xSign)), 16);
+    Vec h = V::Add16(V::Add16(V::PackS32(dLo, dHi), base), t);
+    h = V::Add16(h, V::And(V::CmpGt16(z, h), V::Set16(360)));
+    h = V::Sub16(h, V::And(V::CmpGt16(h, V::Set16(359)), V::Set16(360)));
     // The sixth of the circle, floor(h / 60) below 360, and the degrees into it.
-    const Vec sixth = V::Srl32(V::Mul32(h, V::Set32(1093)), 16);
-    const Vec f = V::Sub32(h, V::Mul32(sixth, V::Set32(60)));
+    const Vec sixth = V::MulHiU16(h, V::Set16(1093));
+    const Vec f = V::Sub16(h, V::Mul16(sixth, V::Set16(60)));
     // The ramp F[f] = floor(f * 65536 / 60) = f * 1092 + floor(4f / 15); the
-    // odd sixths fall, 65536 - F[f] (what the shifted ramps give there).
-    const Vec F = V::Add32(V::Mul32(f, V::Set32(1092)), V::Srl32(V::Mul32(f, V::Set32(17480)), 16));
-    const Vec mOdd = V::CmpEq32(V::And(sixth, V::Set32(1)), V::Set32(1));
-    const Vec E = V::Add32(mn, V::Srl32(V::Mul32(m, V::Select(mOdd, V::Sub32(V::Set32(65536), F), F)), 16));
-    const Vec e0 = V::CmpEq32(sixth, z), e1 = V::CmpEq32(sixth, V::Set32(1)), e2 = V::CmpEq32(sixth, V::Set32(2));
-    const Vec e3 = V::CmpEq32(sixth, V::Set32(3)), e4 = V::CmpEq32(sixth, V::Set32(4)), e5 = V::CmpEq32(sixth, V::Set32(5));
-    const Vec mGrey = V::CmpEq32(m, z);
+    // odd sixths fall, 65536 - F[f] (what the shifted ramps give there), whose
+    // share (m * w) >> 16 is m itself where F[f] is 0.
+    const Vec F = V::Add16(V::Mul16(f, V::Set16(1092)), V::MulHiU16(f, V::Set16(17480)));
+    const Vec mOdd = V::CmpEq16(V::And(sixth, V::Set16(1)), V::Set16(1));
+    const Vec w = V::Select(mOdd, V::Sub16(z, F), F);
+    const Vec mWhole = V::And(mOdd, V::CmpEq16(F, z));
+    const Vec E = V::Add16(V::Add16(mn, V::MulHiU16(m, w)), V::And(mWhole, m));
+    const Vec e0 = V::CmpEq16(sixth, z), e1 = V::CmpEq16(sixth, V::Set16(1)), e2 = V::CmpEq16(sixth, V::Set16(2));
+    const Vec e3 = V::CmpEq16(sixth, V::Set16(3)), e4 = V::CmpEq16(sixth, V::Set16(4)), e5 = V::CmpEq16(sixth, V::Set16(5));
+    const Vec mGrey = V::CmpEq16(m, z);
     P = V::Select(mGrey, P, V::Select(V::Or(e0, e5), mx, V::Select(V::Or(e1, e4), E, mn)));
     Q = V::Select(mGrey, Q, V::Select(V::Or(e1, e2), mx, V::Select(V::Or(e0, e3), E, mn)));
     S = V::Select(mGrey, S, V::Select(V::Or(e3, e4), mx, V::Select(V::Or(e2, e5), E, mn)));
@@ -365,32 +374,31 @@ struct CMvSimd {
     DWORD* d = static_cast<DWORD*>(pDst);
     int i = 0;
     if constexpr (V::kInt32Ops) {
-      const Vec t = V::Set32(qimba::CMvFormat32::HueShiftSign() * nOffsetHue), mLow = V::Set32(0xFF);
-      for (; i + N32 <= n; i += N32) {
-        const Vec p = V::Load(d + i);
-        Vec P = V::And(p, mLow), Q = V::And(V::Srl32(p, 8), mLow), S = V::And(V::Srl32(p, 16), mLow);
+      const Vec t = V::Set16((short)(qimba::CMvFormat32::HueShiftSign() * nOffsetHue)), mLow = V::Set32(0xFF);
+      for (; i + 2 * N32 <= n; i += 2 * N32) {
+        // Two vectors of pixels as 16-bit lanes, packed within 128-bit halves.
+        const Vec p0 = V::Load(d + i), p1 = V::Load(d + i + N32);
+        Vec P = V::PackUS32(V::And(p0, mLow), V::And(p1, mLow));
+        Vec Q = V::PackUS32(V::And(V::Srl32(p0, 8), mLow), V::And(V::Srl32(p1, 8), mLow));
+        Vec S = V::PackUS32(V::And(V::Srl32(p0, 16), mLow), V::And(V::Srl32(p1, 16), mLow));
         ShiftHueLanes(P, Q, S, t);
-        const Vec rgb = V::Or(V::Or(P, V::Sll32(Q, 8)), V::Sll32(S, 16));
-        V::Store(d + i, KeepAlpha(rgb, p));
+        const Vec PQ = V::Or(P, V::Sll16(Q, 8));
+        V::Store(d + i, KeepAlpha(V::UnpackLo16(PQ, S), p0));
+        V::Store(d + i + N32, KeepAlpha(V::UnpackHi16(PQ, S), p1));
       }
     }
     qimba::MvPortableShiftHue32(d + i, n - i, nOffsetHue);
   }
 
   // 565 as (P, Q, S) on the 0..63 scale: red and blue doubled.
-  static Vec ShiftHue565Lanes(Vec v, Vec t) {
-    Vec P = V::And(V::Srl32(v, 10), V::Set32(0x3E)), Q = V::And(V::Srl32(v, 5), V::Set32(0x3F));
-    Vec S = V::And(V::Sll32(v, 1), V::Set32(0x3E));
-    ShiftHueLanes(P, Q, S, t);
-    return V::Or(V::Or(V::Sll32(V::Srl32(P, 1), 11), V::Sll32(Q, 5)), V::Srl32(S, 1));
-  }
-
   static int ShiftHue565Loop(WORD* d, int n, Vec t) {
     int i = 0;
-    for (; i + 2 * N32 <= n; i += 2 * N32) {
-      const Vec lo = ShiftHue565Lanes(V::LoadWordsAs32(d + i), t);
-      const Vec hi = ShiftHue565Lanes(V::LoadWordsAs32(d + i + N32), t);
-      V::Store(d + i, V::PackUS32Ordered(lo, hi));
+    for (; i + N16 <= n; i += N16) {
+      const Vec v = V::Load(d + i);
+      Vec P = V::And(V::Srl16(v, 10), V::Set16(0x3E)), Q = V::And(V::Srl16(v, 5), V::Set16(0x3F));
+      Vec S = V::And(V::Sll16(v, 1), V::Set16(0x3E));
+      ShiftHueLanes(P, Q, S, t);
+      V::Store(d + i, V::Or(V::Or(V::Sll16(V::Srl16(P, 1), 11), V::Sll16(Q, 5)), V::Srl16(S, 1)));
     }
     return i;
   }
@@ -399,7 +407,7 @@ struct CMvSimd {
     WORD* d = static_cast<WORD*>(pDst);
     int i = 0;
     if constexpr (V::kInt32Ops) {
-      const Vec t = V::Set32(qimba::CMvFormat565::HueShiftSign() * nOffsetHue);
+      const Vec t = V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue));
       if (n >= 65536) {
         // From as many pixels as there are values on, the shifted value of
         // each is cheaper to look up than to compute.
