@@ -68,6 +68,12 @@ struct CMvAvx2 {
   static Vec HighHalves(Vec a, Vec b) { return _mm256_permute2x128_si256(a, b, 0x31); }
   static Vec PackUS16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
+  static Vec MinU16(Vec a, Vec b) { return _mm256_min_epu16(a, b); }
+  // Bytes of a picked by the indices in ctl, within each 128-bit half.
+  static Vec ShuffleBytes(Vec a, Vec ctl) { return _mm256_shuffle_epi8(a, ctl); }
+  static Vec SetLaneBytes(const char b[16]) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  }
   static Vec Sra16(Vec a, int n) { return _mm256_srai_epi16(a, n); }
   // Within 128-bit halves: a's lanes, then b's, as 16 bits, saturated.
   static Vec PackS32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }

@@ -330,8 +330,8 @@ struct CMvSimd {
 
   // ---- Hue: one pixel a 16-bit lane, where V has 32-bit multiplies and gathers ----
 
-  // MvShiftHuePQS on 16-bit lanes of (P, Q, S), t degrees; grey lanes stay as
-  // they are. Every value fits 16 bits but the reciprocal's product, which is
+  // MvShiftHuePQS on 16-bit lanes of (P, Q, S); t is the shift in degrees
+  // plus 360. Every value fits 16 bits but the reciprocal's product, which is
   // taken in 32-bit lanes (unpacked and packed within 128-bit halves, so the
   // lanes come back in their order).
   static void ShiftHueLanes(Vec& P, Vec& Q, Vec& S, Vec t) {
@@ -343,14 +343,15 @@ struct CMvSimd {
     const Vec mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
     const Vec mS = V::AndNot(mP, V::CmpGt16(S, Q));
     const Vec x = V::Select(mP, V::Sub16(Q, S), V::Select(mS, V::Sub16(P, Q), V::Sub16(S, P)));
-    const Vec base = V::Select(mP, z, V::Select(mS, V::Set16(240), V::Set16(120)));
     // (R[m] * x) >> 16, arithmetic.
     const Vec xSign = V::Sra16(x, 15);
     const Vec dLo = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackLo16(m, z)), V::UnpackLo16(x, xSign)), 16);
     const Vec dHi = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackHi16(m, z)), V::UnpackHi16(x, xSign)), 16);
-    Vec h = V::Add16(V::Add16(V::PackS32(dLo, dHi), base), t);
-    h = V::Add16(h, V::And(V::CmpGt16(z, h), V::Set16(360)));
-    h = V::Sub16(h, V::And(V::CmpGt16(h, V::Set16(359)), V::Set16(360)));
+    // The hue plus the shift plus 360 lies in 120..840: taking 360 off while
+    // that stays above zero (unsigned minimum) leaves 0..359.
+    Vec h = V::Add16(V::PackS32(dLo, dHi), V::Select(mP, t, V::Select(mS, V::Add16(t, V::Set16(240)), V::Add16(t, V::Set16(120)))));
+    h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
+    h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
     // The sixth of the circle, floor(h / 60) below 360, and the degrees into it.
     const Vec sixth = V::MulHiU16(h, V::Set16(1093));
     const Vec f = V::Sub16(h, V::Mul16(sixth, V::Set16(60)));
@@ -364,27 +365,32 @@ struct CMvSimd {
     const Vec E = V::Add16(V::Add16(mn, V::MulHiU16(m, w)), V::And(mWhole, m));
     const Vec e0 = V::CmpEq16(sixth, z), e1 = V::CmpEq16(sixth, V::Set16(1)), e2 = V::CmpEq16(sixth, V::Set16(2));
     const Vec e3 = V::CmpEq16(sixth, V::Set16(3)), e4 = V::CmpEq16(sixth, V::Set16(4)), e5 = V::CmpEq16(sixth, V::Set16(5));
-    const Vec mGrey = V::CmpEq16(m, z);
-    P = V::Select(mGrey, P, V::Select(V::Or(e0, e5), mx, V::Select(V::Or(e1, e4), E, mn)));
-    Q = V::Select(mGrey, Q, V::Select(V::Or(e1, e2), mx, V::Select(V::Or(e0, e3), E, mn)));
-    S = V::Select(mGrey, S, V::Select(V::Or(e3, e4), mx, V::Select(V::Or(e2, e5), E, mn)));
+    // A grey lane has mx, E and mn all equal to its value, and keeps it.
+    P = V::Select(V::Or(e0, e5), mx, V::Select(V::Or(e1, e4), E, mn));
+    Q = V::Select(V::Or(e1, e2), mx, V::Select(V::Or(e0, e3), E, mn));
+    S = V::Select(V::Or(e3, e4), mx, V::Select(V::Or(e2, e5), E, mn));
   }
 
   static void ShiftHue32(void* pDst, int n, int nOffsetHue) {
     DWORD* d = static_cast<DWORD*>(pDst);
     int i = 0;
     if constexpr (V::kInt32Ops) {
-      const Vec t = V::Set16((short)(qimba::CMvFormat32::HueShiftSign() * nOffsetHue)), mLow = V::Set32(0xFF);
+      const Vec t = V::Set16((short)(qimba::CMvFormat32::HueShiftSign() * nOffsetHue + 360));
+      const Vec mAlpha = V::Set32((int)0xFF000000u), z = V::Zero();
+      // Each 128 bits of pixels as their blue, green, red and alpha bytes.
+      static const char kByPlane[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+      const Vec byPlane = V::SetLaneBytes(kByPlane);
       for (; i + 2 * N32 <= n; i += 2 * N32) {
-        // Two vectors of pixels as 16-bit lanes, packed within 128-bit halves.
+        // Two vectors of pixels as 16-bit lanes, in the order of a 32-to-16
+        // pack within 128-bit halves, which the 16-to-32 unpacks undo.
         const Vec p0 = V::Load(d + i), p1 = V::Load(d + i + N32);
-        Vec P = V::PackUS32(V::And(p0, mLow), V::And(p1, mLow));
-        Vec Q = V::PackUS32(V::And(V::Srl32(p0, 8), mLow), V::And(V::Srl32(p1, 8), mLow));
-        Vec S = V::PackUS32(V::And(V::Srl32(p0, 16), mLow), V::And(V::Srl32(p1, 16), mLow));
+        const Vec b0 = V::ShuffleBytes(p0, byPlane), b1 = V::ShuffleBytes(p1, byPlane);
+        const Vec pq = V::UnpackLo32(b0, b1), sa = V::UnpackHi32(b0, b1);
+        Vec P = V::UnpackLo8(pq, z), Q = V::UnpackHi8(pq, z), S = V::UnpackLo8(sa, z);
         ShiftHueLanes(P, Q, S, t);
         const Vec PQ = V::Or(P, V::Sll16(Q, 8));
-        V::Store(d + i, KeepAlpha(V::UnpackLo16(PQ, S), p0));
-        V::Store(d + i + N32, KeepAlpha(V::UnpackHi16(PQ, S), p1));
+        V::Store(d + i, V::Or(V::UnpackLo16(PQ, S), V::And(p0, mAlpha)));
+        V::Store(d + i + N32, V::Or(V::UnpackHi16(PQ, S), V::And(p1, mAlpha)));
       }
     }
     qimba::MvPortableShiftHue32(d + i, n - i, nOffsetHue);
@@ -407,7 +413,7 @@ struct CMvSimd {
     WORD* d = static_cast<WORD*>(pDst);
     int i = 0;
     if constexpr (V::kInt32Ops) {
-      const Vec t = V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue));
+      const Vec t = V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360));
       if (n >= 65536) {
         // From as many pixels as there are values on, the shifted value of
         // each is cheaper to look up than to compute.
