@@ -1,12 +1,15 @@
 // GDI blits and fills on screen-sized bitmaps, in MPix/s, beside memcpy of
 // the same frame bytes measured in the same run (BM_Memcpy/W/H/BPP); the
-// fills beside memset of the same bytes (BM_Memset/W/H/BPP).
+// fills beside memset of the same bytes (BM_Memset/W/H/BPP); the table at
+// the end gives each figure's ratio (BitBlt's against its destination bytes).
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "FrameReference.h"
 
 namespace {
 
@@ -132,4 +135,4 @@ BENCHMARK(BM_TransparentImage)->Apply([](benchmark::internal::Benchmark* b) { si
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return qbench::RunFrameBenchmarks(argc, argv, {"BM_FillRect"}); }
