@@ -359,16 +359,20 @@ struct CMvSimd {
     // odd sixths fall, 65536 - F[f] (what the shifted ramps give there), whose
     // share (m * w) >> 16 is m itself where F[f] is 0.
     const Vec F = V::Add16(V::Mul16(f, V::Set16(1092)), V::MulHiU16(f, V::Set16(17480)));
-    const Vec mOdd = V::CmpEq16(V::And(sixth, V::Set16(1)), V::Set16(1));
+    // What each sixth takes where, one bit each from the top: P is mx, P is
+    // E, Q is mx, Q is E, S is mx, S is E, the sixth is odd. A lane's code in
+    // both its bytes, shifted left by k, has bit k in both top bits, which
+    // is what a select reads.
+    static const char kSixthCodes[16] = {(char)0x90, 0x62, 0x24, 0x1A, 0x48, (char)0x86};
+    const Vec code = V::ShuffleBytes(V::SetLaneBytes(kSixthCodes), V::Mul16(sixth, V::Set16(0x0101)));
+    const Vec mOdd = V::Sll16(code, 6);
     const Vec w = V::Select(mOdd, V::Sub16(z, F), F);
     const Vec mWhole = V::And(mOdd, V::CmpEq16(F, z));
-    const Vec E = V::Add16(V::Add16(mn, V::MulHiU16(m, w)), V::And(mWhole, m));
-    const Vec e0 = V::CmpEq16(sixth, z), e1 = V::CmpEq16(sixth, V::Set16(1)), e2 = V::CmpEq16(sixth, V::Set16(2));
-    const Vec e3 = V::CmpEq16(sixth, V::Set16(3)), e4 = V::CmpEq16(sixth, V::Set16(4)), e5 = V::CmpEq16(sixth, V::Set16(5));
+    const Vec E = V::Add16(V::Add16(mn, V::MulHiU16(m, w)), V::Select(mWhole, m, z));
     // A grey lane has mx, E and mn all equal to its value, and keeps it.
-    P = V::Select(V::Or(e0, e5), mx, V::Select(V::Or(e1, e4), E, mn));
-    Q = V::Select(V::Or(e1, e2), mx, V::Select(V::Or(e0, e3), E, mn));
-    S = V::Select(V::Or(e3, e4), mx, V::Select(V::Or(e2, e5), E, mn));
+    P = V::Select(code, mx, V::Select(V::Sll16(code, 1), E, mn));
+    Q = V::Select(V::Sll16(code, 2), mx, V::Select(V::Sll16(code, 3), E, mn));
+    S = V::Select(V::Sll16(code, 4), mx, V::Select(V::Sll16(code, 5), E, mn));
   }
 
   static void ShiftHue32(void* pDst, int n, int nOffsetHue) {
