@@ -1,6 +1,7 @@
 // Every kernel set against the reference kernels on random images of odd sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -113,19 +114,25 @@ TEST_P(PixelKernels, ConstantBlendMatchesReferenceForEveryChannelPair) {
   }
 }
 
-// Offsets at and around the sixths of the circle, where the hue formulas
-// change, and the ends of the range.
-const int kHueOffsets[] = {-180, -179, -121, -120, -119, -61, -60, -59, -1, 1, 37, 59, 60, 61, 119, 120, 121, 179, 180};
-
+// Every 565 value at offsets spread over the range and at both sides of each
+// sixth of the circle, where the formulas change.
 TEST(PixelKernelsHue, Every565ValueMatchesReference) {
   std::vector<WORD> all(65536);
   for (int v = 0; v < 65536; ++v) all[v] = (WORD)v;
-  for (const MvPixelKernels* pSet : CandidateSets(16)) {
-    for (int h : kHueOffsets) {
-      std::vector<WORD> want = all, got = all;
-      MvGetReferenceKernels565()->pfnShiftHue(want.data(), 65536, h);
+  const std::vector<const MvPixelKernels*> sets = CandidateSets(16);
+  for (int h = -180; h <= 180; ++h) {
+    const int nFromSixth = (h + 180) % 60;
+    if (h == 0 || (h % 11 != 0 && nFromSixth > 1 && nFromSixth < 59)) continue;
+    std::vector<WORD> want = all;
+    MvGetReferenceKernels565()->pfnShiftHue(want.data(), 65536, h);
+    for (const MvPixelKernels* pSet : sets) {
+      // The whole range at once, and a span too short to be worth a table of results.
+      std::vector<WORD> got = all;
       pSet->pfnShiftHue(got.data(), 65536, h);
-      for (int v = 0; v < 65536; ++v) ASSERT_EQ(want[v], got[v]) << pSet->pName << " hue " << h << " value " << v;
+      ASSERT_EQ(want, got) << pSet->pName << " hue " << h;
+      std::vector<WORD> span(all.begin() + 40000, all.begin() + 41001);
+      pSet->pfnShiftHue(span.data(), (int)span.size(), h);
+      ASSERT_TRUE(std::equal(span.begin(), span.end(), want.begin() + 40000)) << pSet->pName << " hue " << h;
     }
   }
 }
