@@ -4,6 +4,7 @@
 // Tails shorter than a vector go to the portable kernels.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "inner/MVHue.h"
@@ -222,7 +223,10 @@ struct CMvSimd {
     const WORD* s = static_cast<const WORD*>(pSrc);
     int i = 0;
     const int nLevel = qimba::GetAlphaLevel(nAlpha);
-    if (nLevel == 4 && (d + n <= s || s + n <= d)) {
+    const uintptr_t nDst = reinterpret_cast<uintptr_t>(d), nSrc = reinterpret_cast<uintptr_t>(s);
+    const uintptr_t nBytes = (uintptr_t)n * sizeof(WORD);
+    // Opaque levels copy; spans that overlap keep the pixel-by-pixel order.
+    if (nLevel == 4 && (nDst + nBytes <= nSrc || nSrc + nBytes <= nDst)) {
       memcpy(d, s, (size_t)n * sizeof(WORD));
       return;
     }

@@ -114,6 +114,23 @@ TEST_P(PixelKernels, ConstantBlendMatchesReferenceForEveryChannelPair) {
   }
 }
 
+// An opaque constant blend of a span onto itself, shifted, copies pixel by
+// pixel in order, as the reference does; spans apart are copied as a block.
+TEST(PixelKernelsCopy, Opaque565SpansOverlappingThemselvesMatchReference) {
+  struct { int nSrc, nDst, nCount; } cases[] = {{50, 51, 300}, {50, 55, 300}, {51, 50, 300}, {87, 50, 300},
+                                                {10, 90, 300}, {0, 200, 200}, {300, 0, 100}, {7, 7, 33}};
+  std::mt19937 rng(5);
+  const std::vector<WORD> img = RandomPixels<WORD>(rng, 400);
+  for (const MvPixelKernels* pSet : CandidateSets(16))
+    for (int nAlpha : {247, 255})
+      for (const auto& c : cases) {
+        std::vector<WORD> want = img, got = img;
+        MvGetReferenceKernels565()->pfnBlendConst(want.data() + c.nDst, want.data() + c.nSrc, c.nCount, nAlpha);
+        pSet->pfnBlendConst(got.data() + c.nDst, got.data() + c.nSrc, c.nCount, nAlpha);
+        ASSERT_EQ(want, got) << pSet->pName << " alpha " << nAlpha << " from " << c.nSrc << " to " << c.nDst;
+      }
+}
+
 // Every 565 value at offsets spread over the range and at both sides of each
 // sixth of the circle, where the formulas change.
 TEST(PixelKernelsHue, Every565ValueMatchesReference) {
