@@ -78,13 +78,8 @@ struct CMvAvx2 {
   // Within 128-bit halves: a's lanes, then b's, as 16 bits, saturated.
   static Vec PackS32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
   static Vec PackUS32(Vec a, Vec b) { return _mm256_packus_epi32(a, b); }
-  static Vec Sub32(Vec a, Vec b) { return _mm256_sub_epi32(a, b); }
   static Vec Mul32(Vec a, Vec b) { return _mm256_mullo_epi32(a, b); }
   static Vec Sra32(Vec a, int n) { return _mm256_srai_epi32(a, n); }
-  static Vec Max32(Vec a, Vec b) { return _mm256_max_epi32(a, b); }
-  static Vec Min32(Vec a, Vec b) { return _mm256_min_epi32(a, b); }
-  static Vec CmpGt32(Vec a, Vec b) { return _mm256_cmpgt_epi32(a, b); }
-  static Vec CmpEq32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
   // Lanes of a where mask is set, else of b.
   static Vec Select(Vec mask, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, mask); }
   static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }

@@ -1,7 +1,8 @@
 // Vector kernels written once over a vector type V (128-bit SSE2 or 256-bit
 // AVX2 operations with the same names), included by the one source file of
 // each instruction set; everything here has internal linkage there.
-// Tails shorter than a vector go to the portable kernels.
+// Tails shorter than a vector go to the portable kernels. CMvSimdSets<V> is
+// the kernel table of one instruction set.
 #pragma once
 
 #include <cstdint>
