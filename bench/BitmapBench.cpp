@@ -1,5 +1,6 @@
 // Whole-image pixel operations on the framework's bitmaps, in MPix/s, beside
-// memcpy of the same bytes and pixman's OVER on the same 32-bit images.
+// memcpy of the same bytes (memset for the fill) and pixman's OVER on the
+// same 32-bit images; the table at the end gives each figure's ratio.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -7,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "FrameReference.h"
 #include "QimbaGenericBitmap.h"
 
 namespace {
@@ -58,6 +60,17 @@ void BM_Memcpy(benchmark::State& state) {
   std::vector<BYTE> a(n, 1), b(n, 2);
   for (auto _ : state) {
     memcpy(a.data(), b.data(), n);
+    benchmark::ClobberMemory();
+  }
+  Rate(state, w * h);
+}
+
+void BM_Memset(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
+  const size_t n = (size_t)w * h * nBits / 8;
+  std::vector<BYTE> a(n, 1);
+  for (auto _ : state) {
+    memset(a.data(), 0x5A, n);
     benchmark::ClobberMemory();
   }
   Rate(state, w * h);
@@ -169,6 +182,7 @@ void Sizes(benchmark::internal::Benchmark* b, std::vector<int> depths, std::vect
 }  // namespace
 
 BENCHMARK(BM_Memcpy)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
+BENCHMARK(BM_Memset)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_PixmanOver)->Apply([](auto* b) { Sizes(b, {32}, {}); });
 BENCHMARK(BM_AlphaBlendPerPixel)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_AlphaBlendConstant)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 192, 255, 100}); });
@@ -178,4 +192,4 @@ BENCHMARK(BM_SetGray)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_Rotate)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_FillColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return qbench::RunFrameBenchmarks(argc, argv, {"BM_FillColor"}); }

@@ -1,11 +1,15 @@
 // GDI blits and fills on screen-sized bitmaps, in MPix/s, beside memcpy of
-// the same frame bytes measured in the same run (BM_Memcpy/W/H/BPP).
+// the same frame bytes measured in the same run (BM_Memcpy/W/H/BPP); the
+// fills beside memset of the same bytes (BM_Memset/W/H/BPP); the table at
+// the end gives each figure's ratio (BitBlt's against its destination bytes).
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "FrameReference.h"
 
 namespace {
 
@@ -61,6 +65,18 @@ void BM_Memcpy(benchmark::State& state) {
   report(state, w, h);
 }
 
+void BM_Memset(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
+  const size_t n = (size_t)w * h * nBits / 8;
+  std::vector<uint8_t> a(n, 1);
+  for (auto _ : state) {
+    std::memset(a.data(), 0x5A, n);
+    benchmark::DoNotOptimize(a.data());
+    benchmark::ClobberMemory();
+  }
+  report(state, w, h);
+}
+
 void BM_BitBlt(benchmark::State& state) {
   const int w = (int)state.range(0), h = (int)state.range(1);
   Frame dst(w, h, (int)state.range(2)), src(w, h, (int)state.range(3));
@@ -104,6 +120,7 @@ void sizes(benchmark::internal::Benchmark* b, bool bTwoDepths) {
 }
 
 BENCHMARK(BM_Memcpy)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, false); });
+BENCHMARK(BM_Memset)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, false); });
 // dst bpp, src bpp: same format, then both conversions.
 BENCHMARK(BM_BitBlt)->Apply([](benchmark::internal::Benchmark* b) {
   sizes(b, true);
@@ -118,4 +135,4 @@ BENCHMARK(BM_TransparentImage)->Apply([](benchmark::internal::Benchmark* b) { si
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return qbench::RunFrameBenchmarks(argc, argv, {"BM_FillRect"}); }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "raster.h"
 
 namespace qhost {
@@ -127,6 +131,19 @@ void fill_32(uint32_t* d, size_t n, uint32_t v) {
   for (size_t i = 0; i < n; ++i) d[i] = v;
 }
 
+// Same-format keyed rows: key_part compared, the source stored or the
+// destination kept, in loops the compiler turns into vector blends.
+QHOST_ROW_CLONES
+void keyed_row_16(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint32_t nKey) {
+  const uint16_t nKey16 = (uint16_t)nKey;
+  for (int i = 0; i < n; ++i) d[i] = s[i] != nKey16 ? s[i] : d[i];
+}
+
+QHOST_ROW_CLONES
+void keyed_row_32(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t nKey) {
+  for (int i = 0; i < n; ++i) d[i] = (s[i] & 0x00FFFFFFu) != nKey ? s[i] : d[i];
+}
+
 template <pixel_format S, pixel_format D>
 void keyed_rows(const surface& dst, int dx, int dy, const surface& src, int sx, int sy, int w,
                 int h, uint32_t nKey) {
@@ -135,6 +152,13 @@ void keyed_rows(const surface& dst, int dx, int dy, const surface& src, int sx, 
   for (int j = 0; j < h; ++j) {
     const SP* __restrict s = reinterpret_cast<const SP*>(src.row(sy + j)) + sx;
     DP* __restrict d = reinterpret_cast<DP*>(dst.row(dy + j)) + dx;
+    if constexpr (S == D && S == pixel_format::rgb565) {
+      keyed_row_16(d, s, w, nKey);
+      continue;
+    } else if constexpr (S == D) {
+      keyed_row_32(d, s, w, nKey);
+      continue;
+    }
     // An unconditional store of either value keeps the loop a vector blend.
     for (int i = 0; i < w; ++i) {
       const SP p = s[i];
@@ -143,11 +167,48 @@ void keyed_rows(const surface& dst, int dx, int dy, const surface& src, int sx, 
   }
 }
 
+// A column map that takes each source column twice, pXMap[i] = x0 +
+// (i + nPhase) / 2 with nPhase 0 or 1 (a 2x stretch): the phase, else -1.
+int doubling_phase(const int32_t* pXMap, int w) {
+  if (w < 2) return -1;
+  const int nPhase = pXMap[0] == pXMap[1] ? 0 : 1;
+  const int32_t x0 = pXMap[0];
+  for (int i = 0; i < w; ++i)
+    if (pXMap[i] != x0 + ((i + nPhase) >> 1)) return -1;
+  return nPhase;
+}
+
+// d[i] = s[(i + nPhase) / 2] for i in 0 .. w - 1: each source pixel twice.
+template <class P>
+void double_row(P* __restrict d, const P* __restrict s, int w, int nPhase) {
+  int i = 0;
+  if (nPhase == 1) d[i++] = *s++;
+#if defined(__SSE2__)
+  constexpr int kIn = 16 / (int)sizeof(P);  // source pixels a vector
+  for (; i + 2 * kIn <= w; i += 2 * kIn, s += kIn) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i lo, hi;
+    if constexpr (sizeof(P) == 2) {
+      lo = _mm_unpacklo_epi16(v, v);
+      hi = _mm_unpackhi_epi16(v, v);
+    } else {
+      lo = _mm_unpacklo_epi32(v, v);
+      hi = _mm_unpackhi_epi32(v, v);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + kIn), hi);
+  }
+#endif
+  for (; i + 1 < w; i += 2, ++s) d[i] = d[i + 1] = *s;
+  if (i < w) d[i] = *s;
+}
+
 template <pixel_format S, pixel_format D, bool bKeyed>
 void sample_rows(const surface& dst, int dx, int dy, int w, int h, const surface& src,
                  const int32_t* pXMap, const int32_t* pYMap, uint32_t nKey) {
   using SP = typename pixel_of<S>::type;
   using DP = typename pixel_of<D>::type;
+  const int nPhase = !bKeyed && S == D ? doubling_phase(pXMap, w) : -1;
   for (int j = 0; j < h; ++j) {
     DP* __restrict d = reinterpret_cast<DP*>(dst.row(dy + j)) + dx;
     if (!bKeyed && j > 0 && pYMap[j] == pYMap[j - 1]) {
@@ -156,6 +217,12 @@ void sample_rows(const surface& dst, int dx, int dy, int w, int h, const surface
       continue;
     }
     const SP* __restrict s = reinterpret_cast<const SP*>(src.row(pYMap[j]));
+    if constexpr (S == D) {
+      if (nPhase >= 0) {
+        double_row(d, s + pXMap[0], w, nPhase);
+        continue;
+      }
+    }
     for (int i = 0; i < w; ++i) {
       const SP p = s[pXMap[i]];
       if constexpr (bKeyed) {

@@ -17,6 +17,9 @@ struct CMvAvx2 {
   typedef __m256i Vec;
   static const int kBytes = 32;
   static const bool kMulAddBytes = true;
+  static const bool kInt32Ops = true;
+  static constexpr const char* kName32 = "avx2_32";
+  static constexpr const char* kName565 = "avx2_565";
   static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
   static void Store(void* p, Vec v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
   static Vec LoadBytesAs16(const BYTE* p) {
@@ -38,6 +41,8 @@ struct CMvAvx2 {
   static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
   static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
   static Vec Mul16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+  static Vec MulHiU16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
+  static Vec AddUS16(Vec a, Vec b) { return _mm256_adds_epu16(a, b); }
   static Vec Min16(Vec a, Vec b) { return _mm256_min_epi16(a, b); }
   static Vec CmpGt16(Vec a, Vec b) { return _mm256_cmpgt_epi16(a, b); }
   static Vec CmpEq16(Vec a, Vec b) { return _mm256_cmpeq_epi16(a, b); }
@@ -48,9 +53,36 @@ struct CMvAvx2 {
   static Vec Sll32(Vec a, int n) { return _mm256_slli_epi32(a, n); }
   static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
   static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
+  static Vec UnpackLo16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
+  static Vec UnpackHi16(Vec a, Vec b) { return _mm256_unpackhi_epi16(a, b); }
+  // The 128-bit half n (0 low, 1 high) of v stored at p.
+  static void StoreHalf(void* p, Vec v, int n) {
+    _mm_storeu_si128(static_cast<__m128i*>(p), n == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1));
+  }
   static Vec UnpackLo32(Vec a, Vec b) { return _mm256_unpacklo_epi32(a, b); }
   static Vec UnpackHi32(Vec a, Vec b) { return _mm256_unpackhi_epi32(a, b); }
+  static Vec UnpackLo64(Vec a, Vec b) { return _mm256_unpacklo_epi64(a, b); }
+  static Vec UnpackHi64(Vec a, Vec b) { return _mm256_unpackhi_epi64(a, b); }
+  // The low 128-bit halves of a and b, respectively the high ones, as one vector.
+  static Vec LowHalves(Vec a, Vec b) { return _mm256_permute2x128_si256(a, b, 0x20); }
+  static Vec HighHalves(Vec a, Vec b) { return _mm256_permute2x128_si256(a, b, 0x31); }
   static Vec PackUS16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
+  static Vec MinU16(Vec a, Vec b) { return _mm256_min_epu16(a, b); }
+  // Bytes of a picked by the indices in ctl, within each 128-bit half.
+  static Vec ShuffleBytes(Vec a, Vec ctl) { return _mm256_shuffle_epi8(a, ctl); }
+  static Vec SetLaneBytes(const char b[16]) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  }
+  static Vec Sra16(Vec a, int n) { return _mm256_srai_epi16(a, n); }
+  // Within 128-bit halves: a's lanes, then b's, as 16 bits, saturated.
+  static Vec PackS32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
+  static Vec PackUS32(Vec a, Vec b) { return _mm256_packus_epi32(a, b); }
+  static Vec Mul32(Vec a, Vec b) { return _mm256_mullo_epi32(a, b); }
+  static Vec Sra32(Vec a, int n) { return _mm256_srai_epi32(a, n); }
+  // Lanes of a where mask is set, else of b.
+  static Vec Select(Vec mask, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, mask); }
+  static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.
   static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
 };
@@ -60,32 +92,12 @@ struct CMvAvx2 {
 #include "inner/MVPixelSimd.h"
 
 namespace qimba {
-namespace {
-
-typedef CMvSimd<CMvAvx2> K;
-
-void ShiftHue32(void* d, int n, int h) { MvPortableShiftHue32(static_cast<DWORD*>(d), n, h); }
-void Rotate32(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-  MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
-}
-void SetGray565(void* d, int n) { MvPortableSetGray565(static_cast<WORD*>(d), n); }
-void ShiftHue565(void* d, int n, int h) { MvPortableShiftHue565(static_cast<WORD*>(d), n, h); }
-void Rotate565(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-  MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
-}
-
-const MvPixelKernels g_avx2_32 = {"avx2_32", 32, K::BlendConst32, K::BlendPerPixel32, K::MixColor32,
-                                  K::PreMulAlpha32, K::SetGray32, ShiftHue32, Rotate32};
-const MvPixelKernels g_avx2_565 = {"avx2_565", 16, K::BlendConst565, K::BlendPerPixel565, K::MixColor565,
-                                   NULL, SetGray565, ShiftHue565, Rotate565};
-
-}  // namespace
 
 // Asked once: the answer does not change while the process runs.
 const BOOL g_bHasAvx2 = __builtin_cpu_supports("avx2");
 
-const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? &g_avx2_32 : NULL; }
-const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? &g_avx2_565 : NULL; }
+const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? &CMvSimdSets<CMvAvx2>::k32 : NULL; }
+const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? &CMvSimdSets<CMvAvx2>::k565 : NULL; }
 
 }  // namespace qimba
 

@@ -1,9 +1,14 @@
 // Vector kernels written once over a vector type V (128-bit SSE2 or 256-bit
 // AVX2 operations with the same names), included by the one source file of
 // each instruction set; everything here has internal linkage there.
-// Tails shorter than a vector go to the portable kernels.
+// Tails shorter than a vector go to the portable kernels. CMvSimdSets<V> is
+// the kernel table of one instruction set.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
+#include "inner/MVHue.h"
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
@@ -219,6 +224,13 @@ struct CMvSimd {
     const WORD* s = static_cast<const WORD*>(pSrc);
     int i = 0;
     const int nLevel = qimba::GetAlphaLevel(nAlpha);
+    const uintptr_t nDst = reinterpret_cast<uintptr_t>(d), nSrc = reinterpret_cast<uintptr_t>(s);
+    const uintptr_t nBytes = (uintptr_t)n * sizeof(WORD);
+    // Opaque levels copy; spans that overlap keep the pixel-by-pixel order.
+    if (nLevel == 4 && (nDst + nBytes <= nSrc || nSrc + nBytes <= nDst)) {
+      memcpy(d, s, (size_t)n * sizeof(WORD));
+      return;
+    }
     if (nLevel == 1) i = Shift565Loop<1>(d, s, n);
     else if (nLevel == 2) i = Shift565Loop<2>(d, s, n);
     else if (nLevel == 3) i = Shift565Loop<3>(d, s, n);
@@ -288,25 +300,285 @@ struct CMvSimd {
     qimba::MvPortableMixColor565(d + i, n - i, crColor, nAlpha);
   }
 
+  // ((d * w) >> 6) + s per channel, stopping at the channel's maximum, with
+  // w = 63 - alpha: the channels are weighed in place by 16-bit high
+  // multiplies (red and blue together: their products cannot overlap), and
+  // the sums saturate at the top of their lanes. Weight 0 gives the source
+  // itself, so only alpha 0 (keep the destination) needs a mask.
+  static Vec PerPixel565(Vec dp, Vec sp, Vec a) {
+    const Vec w = V::Sub16(V::Set16(63), V::Min16(a, V::Set16(63)));
+    const Vec mTop5 = V::Set16((short)0xF800);
+    const Vec rb = V::And(dp, V::Set16((short)0xF81F));
+    // rb * w: blue's product in bits 0..10, red's from bit 11 on.
+    const Vec lo = V::Mul16(rb, w), hi = V::MulHiU16(rb, w);
+    const Vec r = V::And(V::AddUS16(V::And(V::Sll16(hi, 10), mTop5), sp), mTop5);
+    const Vec b = V::Srl16(V::AddUS16(V::And(V::Sll16(lo, 5), mTop5), V::Sll16(sp, 11)), 11);
+    const Vec gw = V::MulHiU16(V::Sll16(V::And(dp, V::Set16(0x07E0)), 5), w);
+    const Vec g = V::And(V::Srl16(V::AddUS16(V::Sll16(gw, 10), V::Sll16(sp, 5)), 5), V::Set16(0x07E0));
+    const Vec blended = V::Or(V::Or(r, g), b);
+    const Vec mKeep = V::CmpEq16(a, V::Zero());
+    return V::Or(V::And(mKeep, dp), V::AndNot(mKeep, blended));
+  }
+
   static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
-    const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F), k63 = V::Set16(63), k62 = V::Set16(62), z = V::Zero();
     int i = 0;
-    for (; i + N16 <= n; i += N16) {
-      const Vec dp = V::Load(d + i), sp = V::Load(s + i), a = V::LoadBytesAs16(pAlpha + i);
-      // Weight of the destination; alphas past the scale count as opaque.
-      const Vec w = V::Sub16(k63, V::Min16(a, k63));
-      const Vec r = V::Min16(V::Add16(V::Srl16(V::Mul16(V::Srl16(dp, 11), w), 6), V::Srl16(sp, 11)), m5);
-      const Vec g = V::Min16(V::Add16(V::Srl16(V::Mul16(V::And(V::Srl16(dp, 5), m6), w), 6), V::And(V::Srl16(sp, 5), m6)), m6);
-      const Vec b = V::Min16(V::Add16(V::Srl16(V::Mul16(V::And(dp, m5), w), 6), V::And(sp, m5)), m5);
-      const Vec blended = V::Or(V::Or(V::Sll16(r, 11), V::Sll16(g, 5)), b);
-      const Vec mCopy = V::CmpGt16(a, k62), mKeep = V::CmpEq16(a, z);
-      const Vec mBlend = V::AndNot(V::Or(mCopy, mKeep), V::Set16(-1));
-      V::Store(d + i, V::Or(V::Or(V::And(mCopy, sp), V::And(mKeep, dp)), V::And(mBlend, blended)));
+    for (; i + 2 * N16 <= n; i += 2 * N16) {
+      const Vec r0 = PerPixel565(V::Load(d + i), V::Load(s + i), V::LoadBytesAs16(pAlpha + i));
+      const Vec r1 = PerPixel565(V::Load(d + i + N16), V::Load(s + i + N16), V::LoadBytesAs16(pAlpha + i + N16));
+      V::Store(d + i, r0);
+      V::Store(d + i + N16, r1);
     }
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
   }
+
+  // ---- Hue: one pixel a 16-bit lane, where V has 32-bit multiplies and gathers ----
+
+  // MvShiftHuePQS on 16-bit lanes of (P, Q, S); t is the shift in degrees
+  // plus 360. Every value fits 16 bits but the reciprocal's product, which is
+  // taken in 32-bit lanes (unpacked and packed within 128-bit halves, so the
+  // lanes come back in their order).
+  static void ShiftHueLanes(Vec& P, Vec& Q, Vec& S, Vec t) {
+    const Vec z = V::Zero();
+    const Vec mx = V::Max16(V::Max16(P, Q), S), mn = V::Min16(V::Min16(P, Q), S);
+    const Vec m = V::Sub16(mx, mn);
+    // The largest value picks the formula: P when strictly largest, else S
+    // when above Q, else Q (the order of the scalar comparisons).
+    const Vec mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
+    const Vec mS = V::AndNot(mP, V::CmpGt16(S, Q));
+    const Vec x = V::Select(mP, V::Sub16(Q, S), V::Select(mS, V::Sub16(P, Q), V::Sub16(S, P)));
+    // (R[m] * x) >> 16, arithmetic.
+    const Vec xSign = V::Sra16(x, 15);
+    const Vec dLo = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackLo16(m, z)), V::UnpackLo16(x, xSign)), 16);
+    const Vec dHi = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackHi16(m, z)), V::UnpackHi16(x, xSign)), 16);
+    // The hue plus the shift plus 360 lies in 120..840: taking 360 off while
+    // that stays above zero (unsigned minimum) leaves 0..359.
+    Vec h = V::Add16(V::PackS32(dLo, dHi), V::Select(mP, t, V::Select(mS, V::Add16(t, V::Set16(240)), V::Add16(t, V::Set16(120)))));
+    h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
+    h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
+    // The sixth of the circle, floor(h / 60) below 360, and the degrees into it.
+    const Vec sixth = V::MulHiU16(h, V::Set16(1093));
+    const Vec f = V::Sub16(h, V::Mul16(sixth, V::Set16(60)));
+    // The ramp F[f] = floor(f * 65536 / 60) = f * 1092 + floor(4f / 15); the
+    // odd sixths fall, 65536 - F[f] (what the shifted ramps give there), whose
+    // share (m * w) >> 16 is m itself where F[f] is 0.
+    const Vec F = V::Add16(V::Mul16(f, V::Set16(1092)), V::MulHiU16(f, V::Set16(17480)));
+    // What each sixth takes where, one bit each from the top: P is mx, P is
+    // E, Q is mx, Q is E, S is mx, S is E, the sixth is odd. A lane's code in
+    // both its bytes, shifted left by k, has bit k in both top bits, which
+    // is what a select reads.
+    static const char kSixthCodes[16] = {(char)0x90, 0x62, 0x24, 0x1A, 0x48, (char)0x86};
+    const Vec code = V::ShuffleBytes(V::SetLaneBytes(kSixthCodes), V::Mul16(sixth, V::Set16(0x0101)));
+    const Vec mOdd = V::Sll16(code, 6);
+    const Vec w = V::Select(mOdd, V::Sub16(z, F), F);
+    const Vec mWhole = V::And(mOdd, V::CmpEq16(F, z));
+    const Vec E = V::Add16(V::Add16(mn, V::MulHiU16(m, w)), V::Select(mWhole, m, z));
+    // A grey lane has mx, E and mn all equal to its value, and keeps it.
+    P = V::Select(code, mx, V::Select(V::Sll16(code, 1), E, mn));
+    Q = V::Select(V::Sll16(code, 2), mx, V::Select(V::Sll16(code, 3), E, mn));
+    S = V::Select(V::Sll16(code, 4), mx, V::Select(V::Sll16(code, 5), E, mn));
+  }
+
+  static void ShiftHue32(void* pDst, int n, int nOffsetHue) {
+    DWORD* d = static_cast<DWORD*>(pDst);
+    int i = 0;
+    if constexpr (V::kInt32Ops) {
+      const Vec t = V::Set16((short)(qimba::CMvFormat32::HueShiftSign() * nOffsetHue + 360));
+      const Vec mAlpha = V::Set32((int)0xFF000000u), z = V::Zero();
+      // Each 128 bits of pixels as their blue, green, red and alpha bytes.
+      static const char kByPlane[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+      const Vec byPlane = V::SetLaneBytes(kByPlane);
+      for (; i + 2 * N32 <= n; i += 2 * N32) {
+        // Two vectors of pixels as 16-bit lanes, in the order of a 32-to-16
+        // pack within 128-bit halves, which the 16-to-32 unpacks undo.
+        const Vec p0 = V::Load(d + i), p1 = V::Load(d + i + N32);
+        const Vec b0 = V::ShuffleBytes(p0, byPlane), b1 = V::ShuffleBytes(p1, byPlane);
+        const Vec pq = V::UnpackLo32(b0, b1), sa = V::UnpackHi32(b0, b1);
+        Vec P = V::UnpackLo8(pq, z), Q = V::UnpackHi8(pq, z), S = V::UnpackLo8(sa, z);
+        ShiftHueLanes(P, Q, S, t);
+        const Vec PQ = V::Or(P, V::Sll16(Q, 8));
+        V::Store(d + i, V::Or(V::UnpackLo16(PQ, S), V::And(p0, mAlpha)));
+        V::Store(d + i + N32, V::Or(V::UnpackHi16(PQ, S), V::And(p1, mAlpha)));
+      }
+    }
+    qimba::MvPortableShiftHue32(d + i, n - i, nOffsetHue);
+  }
+
+  // 565 as (P, Q, S) on the 0..63 scale: red and blue doubled.
+  static int ShiftHue565Loop(WORD* d, int n, Vec t) {
+    int i = 0;
+    for (; i + N16 <= n; i += N16) {
+      const Vec v = V::Load(d + i);
+      Vec P = V::And(V::Srl16(v, 10), V::Set16(0x3E)), Q = V::And(V::Srl16(v, 5), V::Set16(0x3F));
+      Vec S = V::And(V::Sll16(v, 1), V::Set16(0x3E));
+      ShiftHueLanes(P, Q, S, t);
+      V::Store(d + i, V::Or(V::Or(V::Sll16(V::Srl16(P, 1), 11), V::Sll16(Q, 5)), V::Srl16(S, 1)));
+    }
+    return i;
+  }
+
+  static void ShiftHue565(void* pDst, int n, int nOffsetHue) {
+    WORD* d = static_cast<WORD*>(pDst);
+    int i = 0;
+    if constexpr (V::kInt32Ops) {
+      const Vec t = V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360));
+      if (n >= 65536) {
+        // From as many pixels as there are values on, the shifted value of
+        // each is cheaper to look up than to compute.
+        WORD* pTable = new WORD[65536];
+        for (int v = 0; v < 65536; ++v) pTable[v] = (WORD)v;
+        ShiftHue565Loop(pTable, 65536, t);
+        for (; i < n; ++i) d[i] = pTable[d[i]];
+        delete[] pTable;
+        return;
+      }
+      i = ShiftHue565Loop(d, n, t);
+    }
+    qimba::MvPortableShiftHue565(d + i, n - i, nOffsetHue);
+  }
+};
+
+// Quarter turns (angles 1 and 3) in blocks transposed in registers. Memory
+// rows as in the portable kernel: source row r, column x goes to row W-1-x,
+// column r (angle 1), respectively row x, column H-1-r (angle 3). A block is
+// Blk::B rows of one vector each, Blk::C columns wide; Blk loads the rows,
+// transposes them and stores the block's column k as B pixels.
+template <class Blk>
+struct CMvQuarterTurn {
+  typedef typename Blk::Pixel Pixel;
+  typedef typename Blk::Vec Vec;
+  static const int B = Blk::B, C = Blk::C;
+
+  static void Region(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int eAngle, int r0, int r1, int x0,
+                     int x1) {
+    for (int r = r0; r < r1; ++r)
+      for (int x = x0; x < x1; ++x) {
+        const Pixel p = s[(size_t)r * ss + x];
+        if (eAngle == 1) d[(size_t)(W - 1 - x) * ds + r] = p;
+        else d[(size_t)x * ds + (H - 1 - r)] = p;
+      }
+  }
+
+  template <int eAngle>
+  static void Blocks(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int Hb, int Wb) {
+    const int T = 128;  // tiles keep the destination rows being filled in cache
+    // Column k of a block lands one destination row after (angle 3), before
+    // (angle 1), column k - 1.
+    const ptrdiff_t nStep = eAngle == 1 ? -(ptrdiff_t)ds : (ptrdiff_t)ds;
+    for (int rt = 0; rt < Hb; rt += T) {
+      const int rEnd = rt + T < Hb ? rt + T : Hb;
+      for (int xt = 0; xt < Wb; xt += T) {
+        const int xEnd = xt + T < Wb ? xt + T : Wb;
+        for (int r0 = rt; r0 < rEnd; r0 += B) {
+          // Angle 3 reads the rows bottom up, so each column comes out reversed.
+          const Pixel* pRow = s + (size_t)(eAngle == 1 ? r0 : r0 + B - 1) * ss;
+          const ptrdiff_t nRowStep = eAngle == 1 ? (ptrdiff_t)ss : -(ptrdiff_t)ss;
+          for (int x0 = xt; x0 < xEnd; x0 += C) {
+            Vec a[B];
+            for (int j = 0; j < B; ++j) a[j] = Blk::Load(pRow + j * nRowStep + x0);
+            Blk::Transpose(a);
+            Pixel* p = eAngle == 1 ? d + (size_t)(W - 1 - x0) * ds + r0 : d + (size_t)x0 * ds + (H - B - r0);
+            for (int k = 0; k < C; ++k, p += nStep) Blk::StoreColumn(p, a, k);
+          }
+        }
+      }
+    }
+  }
+
+  static void Rotate(Pixel* d, int ds, const Pixel* s, int ss, int W, int H, int eAngle) {
+    const int Hb = H - H % B, Wb = W - W % C;
+    if (eAngle == 1) Blocks<1>(d, ds, s, ss, W, H, Hb, Wb);
+    else Blocks<3>(d, ds, s, ss, W, H, Hb, Wb);
+    Region(d, ds, s, ss, W, H, eAngle, Hb, H, 0, W);
+    Region(d, ds, s, ss, W, H, eAngle, 0, Hb, Wb, W);
+  }
+};
+
+// 32-bit pixels in square blocks of one vector of V a row: 4 x 4 or 8 x 8.
+template <class V>
+struct CMvBlock32 {
+  typedef DWORD Pixel;
+  typedef typename V::Vec Vec;
+  static const int B = V::kBytes / 4, C = B;
+  static Vec Load(const DWORD* p) { return V::Load(p); }
+  static void StoreColumn(DWORD* p, const Vec* a, int k) { V::Store(p, a[k]); }
+  static void Transpose(Vec a[B]) {
+    Vec t[B];
+    for (int k = 0; k < B; k += 4) {
+      const Vec t0 = V::UnpackLo32(a[k], a[k + 1]), t1 = V::UnpackHi32(a[k], a[k + 1]);
+      const Vec t2 = V::UnpackLo32(a[k + 2], a[k + 3]), t3 = V::UnpackHi32(a[k + 2], a[k + 3]);
+      t[k] = V::UnpackLo64(t0, t2);
+      t[k + 1] = V::UnpackHi64(t0, t2);
+      t[k + 2] = V::UnpackLo64(t1, t3);
+      t[k + 3] = V::UnpackHi64(t1, t3);
+    }
+    if constexpr (B == 4) {
+      for (int k = 0; k < 4; ++k) a[k] = t[k];
+    } else {
+      // Each 128-bit half now holds a transposed 4 x 4 block: pair them up.
+      for (int k = 0; k < 4; ++k) {
+        a[k] = V::LowHalves(t[k], t[k + 4]);
+        a[k + 4] = V::HighHalves(t[k], t[k + 4]);
+      }
+    }
+  }
+};
+
+// 16-bit pixels in blocks of 8 rows; each 128 bits of a row are an 8 x 8
+// block of its own (the unpacking stays within 128-bit halves), so a 256-bit
+// row carries two blocks side by side.
+template <class V>
+struct CMvBlock565 {
+  typedef WORD Pixel;
+  typedef typename V::Vec Vec;
+  static const int B = 8, C = V::kBytes / 2;
+  static Vec Load(const WORD* p) { return V::Load(p); }
+  static void StoreColumn(WORD* p, const Vec* a, int k) { V::StoreHalf(p, a[k % 8], k / 8); }
+  static void Transpose(Vec a[8]) {
+    Vec b[8], c[8];
+    for (int k = 0; k < 4; ++k) {
+      b[2 * k] = V::UnpackLo16(a[2 * k], a[2 * k + 1]);
+      b[2 * k + 1] = V::UnpackHi16(a[2 * k], a[2 * k + 1]);
+    }
+    for (int k = 0; k < 2; ++k) {
+      c[4 * k] = V::UnpackLo32(b[4 * k], b[4 * k + 2]);
+      c[4 * k + 1] = V::UnpackHi32(b[4 * k], b[4 * k + 2]);
+      c[4 * k + 2] = V::UnpackLo32(b[4 * k + 1], b[4 * k + 3]);
+      c[4 * k + 3] = V::UnpackHi32(b[4 * k + 1], b[4 * k + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      a[2 * k] = V::UnpackLo64(c[k], c[k + 4]);
+      a[2 * k + 1] = V::UnpackHi64(c[k], c[k + 4]);
+    }
+  }
+};
+
+// The kernel tables of one vector kind; the operations without a vector form
+// are the portable kernels.
+template <class V>
+struct CMvSimdSets {
+  typedef CMvSimd<V> K;
+  static void Rotate32(void* d, int ds, const void* s, int ss, int w, int h, int e) {
+    if (e == 2)
+      qimba::MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
+    else
+      CMvQuarterTurn<CMvBlock32<V> >::Rotate(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
+  }
+  static void SetGray565(void* d, int n) { qimba::MvPortableSetGray565(static_cast<WORD*>(d), n); }
+  static void Rotate565(void* d, int ds, const void* s, int ss, int w, int h, int e) {
+    if (e == 2)
+      qimba::MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
+    else
+      CMvQuarterTurn<CMvBlock565<V> >::Rotate(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
+  }
+
+  static constexpr qimba::MvPixelKernels k32 = {V::kName32,        32,           K::BlendConst32,
+                                                K::BlendPerPixel32, K::MixColor32, K::PreMulAlpha32,
+                                                K::SetGray32,       K::ShiftHue32, Rotate32};
+  static constexpr qimba::MvPixelKernels k565 = {V::kName565,        16,            K::BlendConst565,
+                                                 K::BlendPerPixel565, K::MixColor565, NULL,
+                                                 SetGray565,          K::ShiftHue565, Rotate565};
 };
 
 }  // namespace

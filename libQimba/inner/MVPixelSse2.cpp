@@ -11,6 +11,9 @@ struct CMvSse2 {
   typedef __m128i Vec;
   static const int kBytes = 16;
   static const bool kMulAddBytes = false;  // a byte multiply-add needs SSSE3
+  static const bool kInt32Ops = false;     // 32-bit multiplies and gathers need SSE4.1, AVX2
+  static constexpr const char* kName32 = "sse2_32";
+  static constexpr const char* kName565 = "sse2_565";
   static Vec Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
   static void Store(void* p, Vec v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
   static Vec LoadBytesAs16(const BYTE* p) {
@@ -32,6 +35,8 @@ struct CMvSse2 {
   static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
   static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
   static Vec Mul16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+  static Vec MulHiU16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
+  static Vec AddUS16(Vec a, Vec b) { return _mm_adds_epu16(a, b); }
   static Vec Min16(Vec a, Vec b) { return _mm_min_epi16(a, b); }
   static Vec CmpGt16(Vec a, Vec b) { return _mm_cmpgt_epi16(a, b); }
   static Vec CmpEq16(Vec a, Vec b) { return _mm_cmpeq_epi16(a, b); }
@@ -42,8 +47,13 @@ struct CMvSse2 {
   static Vec Sll32(Vec a, int n) { return _mm_slli_epi32(a, n); }
   static Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
   static Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
+  static Vec UnpackLo16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }
+  static Vec UnpackHi16(Vec a, Vec b) { return _mm_unpackhi_epi16(a, b); }
+  static void StoreHalf(void* p, Vec v, int) { Store(p, v); }
   static Vec UnpackLo32(Vec a, Vec b) { return _mm_unpacklo_epi32(a, b); }
   static Vec UnpackHi32(Vec a, Vec b) { return _mm_unpackhi_epi32(a, b); }
+  static Vec UnpackLo64(Vec a, Vec b) { return _mm_unpacklo_epi64(a, b); }
+  static Vec UnpackHi64(Vec a, Vec b) { return _mm_unpackhi_epi64(a, b); }
   static Vec PackUS16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
 };
 
@@ -52,29 +62,9 @@ struct CMvSse2 {
 #include "inner/MVPixelSimd.h"
 
 namespace qimba {
-namespace {
 
-typedef CMvSimd<CMvSse2> K;
-
-void ShiftHue32(void* d, int n, int h) { MvPortableShiftHue32(static_cast<DWORD*>(d), n, h); }
-void Rotate32(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-  MvPortableRotate32(static_cast<DWORD*>(d), ds, static_cast<const DWORD*>(s), ss, w, h, e);
-}
-void SetGray565(void* d, int n) { MvPortableSetGray565(static_cast<WORD*>(d), n); }
-void ShiftHue565(void* d, int n, int h) { MvPortableShiftHue565(static_cast<WORD*>(d), n, h); }
-void Rotate565(void* d, int ds, const void* s, int ss, int w, int h, int e) {
-  MvPortableRotate565(static_cast<WORD*>(d), ds, static_cast<const WORD*>(s), ss, w, h, e);
-}
-
-const MvPixelKernels g_sse2_32 = {"sse2_32", 32, K::BlendConst32, K::BlendPerPixel32, K::MixColor32,
-                                  K::PreMulAlpha32, K::SetGray32, ShiftHue32, Rotate32};
-const MvPixelKernels g_sse2_565 = {"sse2_565", 16, K::BlendConst565, K::BlendPerPixel565, K::MixColor565,
-                                   NULL, SetGray565, ShiftHue565, Rotate565};
-
-}  // namespace
-
-const MvPixelKernels* MvGetSse2Kernels32() { return &g_sse2_32; }
-const MvPixelKernels* MvGetSse2Kernels565() { return &g_sse2_565; }
+const MvPixelKernels* MvGetSse2Kernels32() { return &CMvSimdSets<CMvSse2>::k32; }
+const MvPixelKernels* MvGetSse2Kernels565() { return &CMvSimdSets<CMvSse2>::k565; }
 
 }  // namespace qimba
 

@@ -107,3 +107,34 @@ TEST(Raster, OverlappingSameFormatCopyMatchesTheReference) {
 }
 
 }  // namespace
+
+// Column maps that take each source column twice (a 2x stretch), starting on
+// either half of a pair, next to maps that only nearly do.
+TEST(Raster, DoubledColumnsMatchTheReference) {
+  struct MapCase {
+    int nWidth;
+    int nPhase;    // 1: the first source column is taken once
+    int nBreakAt;  // a column whose source is off by one, or -1
+  };
+  const MapCase cases[] = {{1, 0, -1},  {2, 0, -1},  {3, 1, -1},  {15, 0, -1}, {16, 1, -1}, {17, 0, -1},
+                           {33, 1, -1}, {64, 0, -1}, {71, 1, -1}, {40, 0, 39}, {40, 1, 20}, {9, 0, 0}};
+  uint32_t nSeed = 11;
+  for (pixel_format fd : kFormats)
+    for (pixel_format fs : kFormats)
+      for (const MapCase& c : cases)
+        for (int bKeyed = 0; bKeyed < 2; ++bKeyed) {
+          nSeed += 2;
+          Buffer src(40, 6, fs, nSeed & 2, nSeed), dst(c.nWidth + 3, 5, fd, nSeed & 4, nSeed + 1);
+          Buffer ref = dst;
+          std::vector<int32_t> xmap(c.nWidth), ymap = {0, 0, 2, 3, 3};
+          for (int i = 0; i < c.nWidth; ++i) xmap[i] = 2 + (i + c.nPhase) / 2;
+          if (c.nBreakAt >= 0) xmap[c.nBreakAt] -= 1;
+          qhost::raster_key key;
+          key.bOn = bKeyed;
+          key.nValue = qhost::key_bits(fs, src.s.get(xmap[0], 0));
+          qhost::raster_sample(dst.s, 2, 0, c.nWidth, 5, src.s, xmap.data(), ymap.data(), key);
+          qhost::raster_sample_reference(ref.s, 2, 0, c.nWidth, 5, src.s, xmap.data(), ymap.data(), key);
+          ASSERT_EQ(ref.bytes, dst.bytes) << c.nWidth << " phase " << c.nPhase << " break " << c.nBreakAt
+                                          << " keyed " << bKeyed;
+        }
+}

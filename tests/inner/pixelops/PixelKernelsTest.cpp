@@ -1,6 +1,7 @@
 // Every kernel set against the reference kernels on random images of odd sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -101,6 +102,71 @@ TEST_P(PixelKernels, ConstantBlendMatchesReferenceForEveryChannelPair) {
       Ref()->pfnBlendConst(want.data(), src.data(), n, a);
       pSet->pfnBlendConst(got.data(), src.data(), n, a);
       ASSERT_EQ(want, got) << pSet->pName << " alpha=" << a;
+      // The same pairs through the per-pixel blend, every pixel at alpha a
+      // (the 16-bit alpha array; 32 bits read the source's alpha byte).
+      const std::vector<BYTE> alpha(n, (BYTE)a);
+      want = dst;
+      got = dst;
+      Ref()->pfnBlendPerPixel(want.data(), src.data(), alpha.data(), n);
+      pSet->pfnBlendPerPixel(got.data(), src.data(), alpha.data(), n);
+      ASSERT_EQ(want, got) << pSet->pName << " per pixel, alpha=" << a;
+    }
+  }
+}
+
+// An opaque constant blend of a span onto itself, shifted, copies pixel by
+// pixel in order, as the reference does; spans apart are copied as a block.
+TEST(PixelKernelsCopy, Opaque565SpansOverlappingThemselvesMatchReference) {
+  struct { int nSrc, nDst, nCount; } cases[] = {{50, 51, 300}, {50, 55, 300}, {51, 50, 300}, {87, 50, 300},
+                                                {10, 90, 300}, {0, 200, 200}, {300, 0, 100}, {7, 7, 33}};
+  std::mt19937 rng(5);
+  const std::vector<WORD> img = RandomPixels<WORD>(rng, 400);
+  for (const MvPixelKernels* pSet : CandidateSets(16))
+    for (int nAlpha : {247, 255})
+      for (const auto& c : cases) {
+        std::vector<WORD> want = img, got = img;
+        MvGetReferenceKernels565()->pfnBlendConst(want.data() + c.nDst, want.data() + c.nSrc, c.nCount, nAlpha);
+        pSet->pfnBlendConst(got.data() + c.nDst, got.data() + c.nSrc, c.nCount, nAlpha);
+        ASSERT_EQ(want, got) << pSet->pName << " alpha " << nAlpha << " from " << c.nSrc << " to " << c.nDst;
+      }
+}
+
+// Every 565 value at offsets spread over the range and at both sides of each
+// sixth of the circle, where the formulas change.
+TEST(PixelKernelsHue, Every565ValueMatchesReference) {
+  std::vector<WORD> all(65536);
+  for (int v = 0; v < 65536; ++v) all[v] = (WORD)v;
+  const std::vector<const MvPixelKernels*> sets = CandidateSets(16);
+  for (int h = -180; h <= 180; ++h) {
+    const int nFromSixth = (h + 180) % 60;
+    if (h == 0 || (h % 11 != 0 && nFromSixth > 1 && nFromSixth < 59)) continue;
+    std::vector<WORD> want = all;
+    MvGetReferenceKernels565()->pfnShiftHue(want.data(), 65536, h);
+    for (const MvPixelKernels* pSet : sets) {
+      // The whole range at once, and a span too short to be worth a table of results.
+      std::vector<WORD> got = all;
+      pSet->pfnShiftHue(got.data(), 65536, h);
+      ASSERT_EQ(want, got) << pSet->pName << " hue " << h;
+      std::vector<WORD> span(all.begin() + 40000, all.begin() + 41001);
+      pSet->pfnShiftHue(span.data(), (int)span.size(), h);
+      ASSERT_TRUE(std::equal(span.begin(), span.end(), want.begin() + 40000)) << pSet->pName << " hue " << h;
+    }
+  }
+}
+
+// Triples of channel values with every kind of tie and the extremes.
+TEST(PixelKernelsHue, ChannelTriplesMatchReference32) {
+  const DWORD levels[] = {0, 1, 2, 3, 17, 60, 61, 127, 128, 129, 200, 253, 254, 255};
+  std::vector<DWORD> img;
+  for (DWORD b : levels)
+    for (DWORD g : levels)
+      for (DWORD r : levels) img.push_back(((b * 7 + r) << 24) | (r << 16) | (g << 8) | b);
+  for (const MvPixelKernels* pSet : CandidateSets(32)) {
+    for (int h = -180; h <= 180; ++h) {
+      std::vector<DWORD> want = img, got = img;
+      MvGetReferenceKernels32()->pfnShiftHue(want.data(), (int)img.size(), h);
+      pSet->pfnShiftHue(got.data(), (int)img.size(), h);
+      ASSERT_EQ(want, got) << pSet->pName << " hue " << h;
     }
   }
 }
@@ -174,8 +240,9 @@ TEST_P(PixelKernels, GreyPremultiplyAndHueMatchReference) {
 TEST_P(PixelKernels, RotationMatchesReference) {
   const int nPixelBytes = Bits() / 8;
   for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
-    for (int w : {1, 2, 5, 33, 70}) {
-      for (int h : {1, 3, 34, 65}) {
+    // Past one tile of the blocked quarter turns in both directions.
+    for (int w : {1, 2, 5, 33, 70, 131}) {
+      for (int h : {1, 3, 34, 65, 139}) {
         const int ss = w + 3;  // a stride wider than the image
         const std::vector<BYTE> src = Buffer((size_t)ss * h);
         for (int eAngle = 1; eAngle <= 3; ++eAngle) {
