@@ -4,6 +4,7 @@
 #include <map>
 
 #include "DemoHomeDlg.h"
+#include "DemoPaths.h"
 #include "QimbaDlg.h"
 #include "QimbaGenericBitmap.h"
 #include "QimbaLayerCtrl.h"
@@ -54,7 +55,7 @@ COLORREF SkinPixel(const std::string& strFolder, const std::string& strName, int
   EXPECT_EQ(nBitsPixel, nBits) << "the skin folder is of the other depth";
   const size_t nRow = ((size_t)nWidth * nBits + 31) / 32 * 4;
   const size_t o = nOffset + (size_t)(nHeight - 1 - y) * nRow + (size_t)x * (nBits / 8);
-  if (o + 4 > bmp.size()) return CLR_INVALID;
+  if (o + nBits / 8 > bmp.size()) return CLR_INVALID;
   if (16 == nBits) {
     const unsigned v = bmp[o] | bmp[o + 1] << 8;
     const unsigned r = v >> 11, g = (v >> 5) & 63, b = v & 31;
@@ -77,6 +78,9 @@ void CTourWnd::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   if (m_nNext < m_steps.size()) {
+    // A step's input comes a tick after what came before it, as a user's
+    // would: a transition drops the input of its own last tick.
+    qhost::advance_manual_clock(1);
     m_steps[m_nNext++]();
     return;
   }
@@ -116,6 +120,11 @@ void DemoTest::SetUp() {
   qhost::use_manual_clock(true);
   qhost::set_manual_clock(5000);
   ASSERT_TRUE(DemoInit(GetModuleHandleW(NULL), WndDir().c_str(), SkinsDir().c_str()));
+  // The caches outlive a test: what an earlier test of this process loaded
+  // goes back to the day skin.
+  WCHAR szResDir[MAX_PATH];
+  ASSERT_TRUE(DemoResDir(SkinsDir().c_str(), DEMO_SKIN_DAY, FALSE, Depth(), szResDir, MAX_PATH));
+  ASSERT_TRUE(QimbaChangeResDir(szResDir));
 }
 
 void DemoTest::TearDown() {
@@ -182,6 +191,11 @@ std::string DemoTest::TopText(const WCHAR* pName) {
   CQimbaLayer* pLayer = NULL != pTop ? pTop->GetLayerByName(pName) : NULL;
   EXPECT_NE(nullptr, pLayer) << Narrow(pName);
   return NULL != pLayer ? Narrow(pLayer->GetText()) : std::string();
+}
+
+std::string DemoTest::TopName() {
+  CQimbaLayer* pTop = m_pWnd->GetLayerCtrl()->RootLayer()->GetLastChild();
+  return NULL != pTop ? Narrow(pTop->GetName()) : std::string();
 }
 
 std::string DemoTest::HomeText(const WCHAR* pName) {

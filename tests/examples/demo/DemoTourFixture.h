@@ -54,6 +54,15 @@ class CTourWnd : public CDemoWnd {
 };
 
 class DemoTest : public ::testing::TestWithParam<int> {
+ public:
+  // Input as the display delivers it, in screen pixels.
+  static void Down(int x, int y);
+  static void Move(int x, int y);
+  static void Up(int x, int y);
+  static void Tap(int x, int y);
+  static void Drag(int x0, int y0, int x1, int y1);
+  static void Key(UINT nKey);
+
  protected:
   DemoTest();
   ~DemoTest() override;
@@ -64,20 +73,14 @@ class DemoTest : public ::testing::TestWithParam<int> {
   // Runs the demo through the steps (then it quits); the window's result.
   int Tour(std::vector<CTourWnd::Step> steps);
 
-  // Input as the display delivers it, in screen pixels.
-  static void Down(int x, int y);
-  static void Move(int x, int y);
-  static void Up(int x, int y);
-  static void Tap(int x, int y);
-  static void Drag(int x0, int y0, int x1, int y1);
-  static void Key(UINT nKey);
-
   static COLORREF Screen(int x, int y);
   // The pixels of a rectangle, row by row.
   static std::vector<COLORREF> ScreenRect(int x, int y, int cx, int cy);
   // The text a layer of the topmost dialog (or the home dialog) shows.
   std::string TopText(const WCHAR* pName);
   std::string HomeText(const WCHAR* pName);
+  // The name of the dialog on top: "home" or "settings".
+  std::string TopName();
   int HomeValue();
   RECT HomeRect(const WCHAR* pName);
   std::vector<std::string> Errors() const;
