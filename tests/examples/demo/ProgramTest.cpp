@@ -3,11 +3,7 @@
 // taps and keys from the display's queue; Escape or SIGTERM end it cleanly.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstring>
 
 #include <string>
 #include <vector>
@@ -16,8 +12,7 @@
 #include "qhost/display.h"
 #include "support/Program.h"
 #include "support/ScratchDir.h"
-
-extern char** environ;
+#include "support/SpawnedProgram.h"
 
 namespace demotest {
 namespace {
@@ -71,43 +66,12 @@ class DemoProgramTest : public ::testing::TestWithParam<int> {
     return RGB(p[2], p[1], p[0]);
   }
 
-  void TearDown() override {
-    if (m_pid > 0) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-
-  // Starts the program on the display and waits until it has painted: then
-  // it runs its message loop. FALSE when it ended before.
+  // Starts the program on its display; TRUE once it has painted, so that it
+  // runs its message loop.
   bool StartAndWaitForPaint() {
     const uint32_t nFrames = m_pDisplay->frame_counter();
-    std::vector<char*> argv = {const_cast<char*>(m_strExe.c_str()), nullptr};
-    std::vector<std::string> env;
-    for (char** p = environ; *p; ++p)
-      if (0 != strncmp(*p, "QIMBA_DISPLAY=", 14)) env.push_back(*p);
-    env.push_back("QIMBA_DISPLAY=virtual:" + m_strDisplay);
-    std::vector<char*> envp;
-    for (std::string& str : env) envp.push_back(str.data());
-    envp.push_back(nullptr);
-    if (0 != posix_spawn(&m_pid, m_strExe.c_str(), nullptr, nullptr, argv.data(), envp.data())) return false;
-    while (m_pDisplay->frame_counter() == nFrames) {
-      int nStatus = 0;
-      if (waitpid(m_pid, &nStatus, WNOHANG) == m_pid) {
-        m_pid = 0;
-        return false;
-      }
-      usleep(10000);
-    }
-    return true;
-  }
-
-  // The exit code; -1 when it ended by a signal.
-  int WaitForExit() {
-    int nStatus = 0;
-    if (waitpid(m_pid, &nStatus, 0) != m_pid) return -1;
-    m_pid = 0;
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    return m_program.Start(m_strExe, {{"QIMBA_DISPLAY", "virtual:" + m_strDisplay}}) &&
+           m_program.WaitForFrame(*m_pDisplay, nFrames);
   }
 
   std::string LogText() const {
@@ -121,7 +85,7 @@ class DemoProgramTest : public ::testing::TestWithParam<int> {
   std::string m_strExe;
   std::string m_strDisplay;
   std::shared_ptr<qhost::display> m_pDisplay;
-  pid_t m_pid = 0;
+  qtest::SpawnedProgram m_program;
 };
 
 TEST_P(DemoProgramTest, RunsTheTapsAndKeysOfTheDisplayQueueUntilEscape) {
@@ -131,7 +95,7 @@ TEST_P(DemoProgramTest, RunsTheTapsAndKeysOfTheDisplayQueueUntilEscape) {
   const std::string strDay = 32 == GetParam() ? "day32" : "day";
   const COLORREF crBg = SkinPixel(strDay, "bg.bmp", 300, 255, GetParam());
   Key(VK_ESCAPE);
-  EXPECT_EQ(0, WaitForExit());
+  EXPECT_EQ(0, m_program.Wait());
   // The skin of the qimba.xml depth, shown at the display's.
   EXPECT_EQ(Stored(crBg, m_pDisplay->bits_per_pixel()), Pixel(300, 255));
   // The level bar and the thumb show 15 of 36.
@@ -144,8 +108,8 @@ TEST_P(DemoProgramTest, RunsTheTapsAndKeysOfTheDisplayQueueUntilEscape) {
 
 TEST_P(DemoProgramTest, EndsCleanlyOnSigterm) {
   ASSERT_TRUE(StartAndWaitForPaint());
-  ASSERT_EQ(0, kill(m_pid, SIGTERM));
-  EXPECT_EQ(0, WaitForExit());
+  ASSERT_TRUE(m_program.Signal(SIGTERM));
+  EXPECT_EQ(0, m_program.Wait());
   EXPECT_EQ(std::string::npos, LogText().find("error: ")) << LogText();
 }
 
