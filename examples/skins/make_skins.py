@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the sample skins: two resource directories of the same IDs ("day"
-and "night") with bitmaps at both depths (opaque, colour-keyed, constant alpha,
-per-pixel alpha), font descriptions and a colour table, two language files,
-and, given the path of QimbaPack, the day skin packed into packed/day.pack.
+"""Writes the sample skins: two skins of the same IDs ("day" and "night"),
+each at 16 bits (with 32-bit samples beside) and at 32 bits ("day32",
+"night32"): bitmaps (opaque, colour-keyed, constant alpha, per-pixel alpha),
+font descriptions and a colour table; two language files; and, given the path
+of QimbaPack, each skin packed into packed/<skin>.pack.
 
 Only shapes and gradients are drawn. Run from anywhere:
     python3 examples/skins/make_skins.py [--pack build/dev/tools/QimbaPack/QimbaPack]
