@@ -13,6 +13,11 @@ BOOL Format(WCHAR* pBuffer, size_t nSize, const WCHAR* pFormat, const WCHAR* pDi
 
 }  // namespace
 
+BOOL DemoWndDir(const WCHAR* pDemoDir, int nWidth, int nHeight, WCHAR* pBuffer, size_t nSize) {
+  const BOOL bLarge = 800 == nWidth && 480 == nHeight;
+  return Format(pBuffer, nSize, TEXT("%s%s\\"), pDemoDir, bLarge ? TEXT("wnd-800x480") : TEXT("wnd"));
+}
+
 const WCHAR* DemoSkinFolder(int nSkin, int nBitsPixel) {
   const BOOL bNight = DEMO_SKIN_NIGHT == nSkin;
   if (32 == nBitsPixel) return bNight ? TEXT("night32") : TEXT("day32");

@@ -27,15 +27,17 @@ CDemoWnd::~CDemoWnd() {}
 
 CDemoWnd* DemoWndOf(CQimbaLayer* pLayer) { return static_cast<CDemoWnd*>(pLayer->GetWindow()); }
 
-BOOL DemoInit(HINSTANCE hInstance, const WCHAR* pWndDir, const WCHAR* pSkinsDir) {
+BOOL DemoInit(HINSTANCE hInstance, const WCHAR* pDemoDir, const WCHAR* pSkinsDir) {
+  WCHAR szWndDir[MAX_PATH];
   WCHAR szResDir[MAX_PATH];
   WCHAR szLang[MAX_PATH];
-  if (!DemoResDir(pSkinsDir, DEMO_SKIN_DAY, FALSE, QimbaGetBitsPixel(), szResDir, MAX_PATH) ||
+  if (!DemoWndDir(pDemoDir, QimbaGetScreenWidth(), QimbaGetScreenHeight(), szWndDir, MAX_PATH) ||
+      !DemoResDir(pSkinsDir, DEMO_SKIN_DAY, FALSE, QimbaGetBitsPixel(), szResDir, MAX_PATH) ||
       !DemoLangFile(pSkinsDir, DEMO_LANG_EN, szLang, MAX_PATH)) {
-    MvWriteLogW(MV_LOG_ERROR, TEXT("DemoInit failed, the skins directory %s is too long"), pSkinsDir);
+    MvWriteLogW(MV_LOG_ERROR, TEXT("DemoInit failed, the directory %s or %s is too long"), pDemoDir, pSkinsDir);
     return FALSE;
   }
-  return QimbaInit(hInstance, pWndDir, szResDir, szLang, TRUE);
+  return QimbaInit(hInstance, szWndDir, szResDir, szLang, TRUE);
 }
 
 int CDemoWnd::Run() {

@@ -68,7 +68,7 @@ class CDemoWnd : public CQimbaRealWnd {
 // The demo window of a layer of its tree.
 CDemoWnd* DemoWndOf(CQimbaLayer* pLayer);
 
-// Sets the framework up for the demo: the dialogs in pWndDir, the day skin of
-// the framework's depth and the English texts from pSkinsDir. Both paths end
-// with a backslash.
-BOOL DemoInit(HINSTANCE hInstance, const WCHAR* pWndDir, const WCHAR* pSkinsDir);
+// Sets the framework up for the demo: the dialogs of the screen size from
+// below pDemoDir, the day skin of the framework's depth and the English texts
+// from pSkinsDir. Both paths end with a backslash.
+BOOL DemoInit(HINSTANCE hInstance, const WCHAR* pDemoDir, const WCHAR* pSkinsDir);

@@ -31,18 +31,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: QimbaDemo\n"
                  "  Runs the demo on the display QIMBA_DISPLAY selects; its files are beside the\n"
-                 "  executable (wnd/, skins/, qimba.xml). Escape ends it.\n");
+                 "  executable (wnd/, wnd-800x480/, skins/, qimba.xml). Escape ends it.\n");
     return 2;
   }
   WCHAR szExeDir[MAX_PATH];
-  WCHAR szWndDir[MAX_PATH];
   WCHAR szSkinsDir[MAX_PATH];
-  if (!ExeDir(szExeDir, MAX_PATH) || _snwprintf(szWndDir, MAX_PATH, TEXT("%swnd\\"), szExeDir) >= MAX_PATH ||
-      _snwprintf(szSkinsDir, MAX_PATH, TEXT("%sskins\\"), szExeDir) >= MAX_PATH) {
+  if (!ExeDir(szExeDir, MAX_PATH) || _snwprintf(szSkinsDir, MAX_PATH, TEXT("%sskins\\"), szExeDir) >= MAX_PATH) {
     std::fprintf(stderr, "QimbaDemo: the path of the executable is too long\n");
     return 1;
   }
-  if (!DemoInit(GetModuleHandleW(NULL), szWndDir, szSkinsDir)) {
+  if (!DemoInit(GetModuleHandleW(NULL), szExeDir, szSkinsDir)) {
     std::fprintf(stderr, "QimbaDemo: can not set the framework up (see QimbaDemo.qimbalog)\n");
     return 1;
   }

@@ -1,5 +1,5 @@
 // Every XML example of docs/guide.md is a real file, and each such file
-// loads: its dialog names registered layer classes and styles its style file
+// (and the demo's other layout) loads: its dialog names registered layer classes and styles its style file
 // has, every style and animation of a style file loads, without a log line.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -37,6 +37,8 @@ const GuideDialog kDialogs[] = {
     {"docs/guide/hello", "CHelloDlg"},
     {"examples/QimbaDemo/wnd", "CDemoHomeDlg"},
     {"examples/QimbaDemo/wnd", "CDemoSettingsDlg"},
+    {"examples/QimbaDemo/wnd-800x480", "CDemoHomeDlg"},
+    {"examples/QimbaDemo/wnd-800x480", "CDemoSettingsDlg"},
 };
 
 // Settings files: root attributes only.

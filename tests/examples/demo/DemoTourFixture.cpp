@@ -18,6 +18,7 @@
 #include "support/BitmapTestFiles.h"
 #include "support/ResTestFiles.h"
 #include "support/ScratchDir.h"
+#include "host/display/DisplayTestSupport.h"
 
 namespace demotest {
 
@@ -32,13 +33,35 @@ std::string Narrow(const WCHAR* p) { return NULL == p ? std::string() : qtest::U
 
 std::u16string SkinsDir() { return qtest::ToWinPath(std::string(QIMBA_SOURCE_DIR) + "/examples/skins/"); }
 
-std::u16string WndDir() { return qtest::ToWinPath(std::string(QIMBA_SOURCE_DIR) + "/examples/QimbaDemo/wnd/"); }
+std::u16string DemoDir() { return qtest::ToWinPath(std::string(QIMBA_SOURCE_DIR) + "/examples/QimbaDemo/"); }
 
-COLORREF Stored(COLORREF cr, int nBitsPixel) {
-  if (32 == nBitsPixel) return cr;
-  const unsigned r = GetRValue(cr) >> 3, g = GetGValue(cr) >> 2, b = GetBValue(cr) >> 3;
+COLORREF Stored(COLORREF cr, int nBitsPixel) { return displaytest::as_stored(cr, nBitsPixel); }
+
+COLORREF Expand565(unsigned nPixel) {
+  const unsigned r = nPixel >> 11, g = (nPixel >> 5) & 63, b = nPixel & 31;
   return RGB(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
 }
+
+std::string ScreenName(const ::testing::TestParamInfo<DemoScreen>& info) {
+  const DemoScreen& s = info.param;
+  return (480 == s.nWidth ? std::string() : std::to_string(s.nWidth) + "x" + std::to_string(s.nHeight) + "x") +
+         std::to_string(s.nDepth) + "bpp";
+}
+
+POINT ScalePt(int x, int y, int cx, int cy) { return POINT{(x * cx * 2 + 480) / (480 * 2), (y * cy * 2 + 272) / (272 * 2)}; }
+
+RECT ScaleRect(int x, int y, int nWidth, int nHeight, int cx, int cy) {
+  const POINT ptTopLeft = ScalePt(x, y, cx, cy), ptBottomRight = ScalePt(x + nWidth, y + nHeight, cx, cy);
+  return RECT{ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y};
+}
+
+bool Near(COLORREF cr1, COLORREF cr2, int nTolerance) {
+  return abs((int)GetRValue(cr1) - (int)GetRValue(cr2)) <= nTolerance &&
+         abs((int)GetGValue(cr1) - (int)GetGValue(cr2)) <= nTolerance &&
+         abs((int)GetBValue(cr1) - (int)GetBValue(cr2)) <= nTolerance;
+}
+
+POINT DemoTest::Pt(int x, int y) { return ScalePt(x, y, QimbaGetScreenWidth(), QimbaGetScreenHeight()); }
 
 COLORREF SkinPixel(const std::string& strFolder, const std::string& strName, int x, int y, int nBitsPixel) {
   // Read once per file: the checks ask for many pixels.
@@ -56,11 +79,7 @@ COLORREF SkinPixel(const std::string& strFolder, const std::string& strName, int
   const size_t nRow = ((size_t)nWidth * nBits + 31) / 32 * 4;
   const size_t o = nOffset + (size_t)(nHeight - 1 - y) * nRow + (size_t)x * (nBits / 8);
   if (o + nBits / 8 > bmp.size()) return CLR_INVALID;
-  if (16 == nBits) {
-    const unsigned v = bmp[o] | bmp[o + 1] << 8;
-    const unsigned r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-    return RGB(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
-  }
+  if (16 == nBits) return Expand565(bmp[o] | bmp[o + 1] << 8);
   return RGB(bmp[o + 2], bmp[o + 1], bmp[o]);
 }
 
@@ -108,18 +127,19 @@ DemoTest::~DemoTest() {}
 
 void DemoTest::SetUp() {
   ASSERT_TRUE(m_log.IsOpen());
-  m_strSpec = "480x272x" + std::to_string(Depth());
+  const DemoScreen& screen = GetParam();
+  m_strSpec = std::to_string(screen.nWidth) + "x" + std::to_string(screen.nHeight) + "x" + std::to_string(Depth());
   setenv("QIMBA_DISPLAY", "memory", 1);
   setenv("QIMBA_DISPLAY_SIZE", m_strSpec.c_str(), 1);
   qhost::reset_current_display();
   // The settings are fixed by their first use; the depth that qimba.xml
   // gives the program is the test's own here.
-  ASSERT_EQ(480, QimbaGetScreenWidth());
-  ASSERT_EQ(272, QimbaGetScreenHeight());
+  ASSERT_EQ(screen.nWidth, QimbaGetScreenWidth());
+  ASSERT_EQ(screen.nHeight, QimbaGetScreenHeight());
   MvGetGVar()->GetGlobalData()->SetBitsPixel(Depth());
   qhost::use_manual_clock(true);
   qhost::set_manual_clock(5000);
-  ASSERT_TRUE(DemoInit(GetModuleHandleW(NULL), WndDir().c_str(), SkinsDir().c_str()));
+  ASSERT_TRUE(DemoInit(GetModuleHandleW(NULL), DemoDir().c_str(), SkinsDir().c_str()));
   // The caches outlive a test: what an earlier test of this process loaded
   // goes back to the day skin.
   WCHAR szResDir[MAX_PATH];

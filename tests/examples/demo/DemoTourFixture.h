@@ -1,5 +1,5 @@
 // The demo run in this process as its main runs it, on a memory display of
-// 480 x 272 at the depth under test, with the manual clock: a tour of steps,
+// the size and depth under test, with the manual clock: a tour of steps,
 // one per tick of a timer of the window, taps and keys injected as the
 // display's input and the screen read back between them.
 #pragma once
@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,24 @@
 
 namespace demotest {
 
-// The sample skins and the demo's window directory in the source tree, in
-// Windows form, ending with a backslash.
+// The sample skins and the demo's folder in the source tree, in Windows
+// form, ending with a backslash.
 std::u16string SkinsDir();
-std::u16string WndDir();
+std::u16string DemoDir();
 
 // The colour that the skin bitmap folder/bitmap/pName shows at (x, y) on a
 // screen of nBitsPixel bits.
 COLORREF SkinPixel(const std::string& strFolder, const std::string& strName, int x, int y, int nBitsPixel);
 // A colour as a screen of nBitsPixel bits keeps it.
 COLORREF Stored(COLORREF cr, int nBitsPixel);
+// An RGB565 pixel as a colour.
+COLORREF Expand565(unsigned nPixel);
+// Within nTolerance in each channel.
+bool Near(COLORREF cr1, COLORREF cr2, int nTolerance);
+// A point or rectangle (x, y, width, height) of the 480 x 272 layout on a
+// screen of cx x cy: the rounding of make_layouts.py.
+POINT ScalePt(int x, int y, int cx, int cy);
+RECT ScaleRect(int x, int y, int nWidth, int nHeight, int cx, int cy);
 
 class CTourWnd : public CDemoWnd {
  public:
@@ -53,8 +62,22 @@ class CTourWnd : public CDemoWnd {
   int m_nSaved;
 };
 
-class DemoTest : public ::testing::TestWithParam<int> {
+// A screen the demo runs on. The size is fixed by the first test of a
+// process: one test program per size.
+struct DemoScreen {
+  int nWidth, nHeight, nDepth;
+};
+std::string ScreenName(const ::testing::TestParamInfo<DemoScreen>& info);
+inline void PrintTo(const DemoScreen& s, std::ostream* pOut) {
+  *pOut << s.nWidth << "x" << s.nHeight << "x" << s.nDepth;
+}
+
+class DemoTest : public ::testing::TestWithParam<DemoScreen> {
  public:
+  // A point of the 480 x 272 layout on the screen under test: the same place
+  // of the scaled layout.
+  static POINT Pt(int x, int y);
+
   // Input as the display delivers it, in screen pixels.
   static void Down(int x, int y);
   static void Move(int x, int y);
@@ -69,7 +92,7 @@ class DemoTest : public ::testing::TestWithParam<int> {
   void SetUp() override;
   void TearDown() override;
 
-  int Depth() const { return GetParam(); }
+  int Depth() const { return GetParam().nDepth; }
   // Runs the demo through the steps (then it quits); the window's result.
   int Tour(std::vector<CTourWnd::Step> steps);
 

@@ -102,8 +102,8 @@ TEST_P(DemoTest, QuitEndsTheProgramAndSoDoesEscape) {
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, DemoTest, ::testing::Values(16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bpp"; });
+INSTANTIATE_TEST_SUITE_P(Depths, DemoTest, ::testing::Values(DemoScreen{480, 272, 16}, DemoScreen{480, 272, 32}),
+                         ScreenName);
 
 }  // namespace
 }  // namespace demotest

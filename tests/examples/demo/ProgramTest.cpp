@@ -11,6 +11,7 @@
 #include "DemoTourFixture.h"
 #include "qhost/display.h"
 #include "support/Program.h"
+#include "support/ResTestFiles.h"
 #include "support/ScratchDir.h"
 #include "support/SpawnedProgram.h"
 
@@ -19,24 +20,25 @@ namespace {
 
 const COLORREF kDayHighlight = RGB(0xFA, 0xB4, 0x28);
 
-class DemoProgramTest : public ::testing::TestWithParam<int> {
+class DemoProgramTest : public ::testing::TestWithParam<DemoScreen> {
  protected:
   void SetUp() override {
     const std::string strExe = std::string(QIMBA_BINARY_DIR) + "/examples/QimbaDemo/QimbaDemo";
     m_strExe = m_dir.Host("QimbaDemo");
     ASSERT_TRUE(qtest::CopyHostFile(strExe, m_strExe));
     const std::string strSource = QIMBA_SOURCE_DIR;
-    ASSERT_EQ(0, symlink((strSource + "/examples/QimbaDemo/wnd").c_str(), m_dir.Host("wnd").c_str()));
+    for (const char* pWnd : {"wnd", "wnd-800x480"})
+      ASSERT_EQ(0, symlink((strSource + "/examples/QimbaDemo/" + pWnd).c_str(), m_dir.Host(pWnd).c_str()));
     ASSERT_EQ(0, symlink((strSource + "/examples/skins").c_str(), m_dir.Host("skins").c_str()));
-    const std::string strDepth = std::to_string(GetParam());
-    ASSERT_TRUE(qtest::WriteHostFile(
-        m_dir.Host("qimba.xml"),
-        qtest::Utf16FileBytes(u"<qimba width=\"480\" height=\"272\" bitspixel=\"" +
-                              std::u16string(strDepth.begin(), strDepth.end()) + u"\"/>")));
+    const DemoScreen& screen = GetParam();
+    const std::string strXml = "<qimba width=\"" + std::to_string(screen.nWidth) + "\" height=\"" +
+                               std::to_string(screen.nHeight) + "\" bitspixel=\"" + std::to_string(screen.nDepth) + "\"/>";
+    ASSERT_TRUE(qtest::WriteHostFile(m_dir.Host("qimba.xml"), qtest::Utf16FileBytes(qtest::U16(strXml))));
     // The display's own depth is the other one: qimba.xml decides.
     m_strDisplay = m_dir.Host("display");
     std::string strError;
-    ASSERT_TRUE(qhost::create_virtual_display(m_strDisplay, 480, 272, 32 == GetParam() ? 16 : 32, strError))
+    ASSERT_TRUE(qhost::create_virtual_display(m_strDisplay, screen.nWidth, screen.nHeight,
+                                              32 == screen.nDepth ? 16 : 32, strError))
         << strError;
     m_pDisplay = qhost::open_display(("virtual:" + m_strDisplay).c_str(), nullptr, strError);
     ASSERT_NE(nullptr, m_pDisplay) << strError;
@@ -46,10 +48,13 @@ class DemoProgramTest : public ::testing::TestWithParam<int> {
     qhost::display_input_event ev = {(uint32_t)eType, x, y, nKey, 0, 0};
     ASSERT_TRUE(m_pDisplay->push_input(ev));
   }
+  // A tap at a point of the 480 x 272 layout.
   void Tap(int x, int y) {
-    Push(qhost::display_input_touch_down, x, y);
-    Push(qhost::display_input_touch_up, x, y);
+    const POINT pt = ScalePt(x, y, GetParam().nWidth, GetParam().nHeight);
+    Push(qhost::display_input_touch_down, pt.x, pt.y);
+    Push(qhost::display_input_touch_up, pt.x, pt.y);
   }
+  RECT Scaled(int x, int y, int cx, int cy) { return ScaleRect(x, y, cx, cy, GetParam().nWidth, GetParam().nHeight); }
   void Key(UINT nKey) {
     Push(qhost::display_input_key_down, 0, 0, nKey);
     Push(qhost::display_input_key_up, 0, 0, nKey);
@@ -58,11 +63,7 @@ class DemoProgramTest : public ::testing::TestWithParam<int> {
   // The display's pixel as a colour (the display keeps the depth it was made with).
   COLORREF Pixel(int x, int y) {
     const uint8_t* p = m_pDisplay->pixels() + y * m_pDisplay->stride() + x * (m_pDisplay->bits_per_pixel() / 8);
-    if (16 == m_pDisplay->bits_per_pixel()) {
-      const unsigned v = p[0] | p[1] << 8;
-      const unsigned r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-      return RGB(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
-    }
+    if (16 == m_pDisplay->bits_per_pixel()) return Expand565(p[0] | p[1] << 8);
     return RGB(p[2], p[1], p[0]);
   }
 
@@ -92,17 +93,29 @@ TEST_P(DemoProgramTest, RunsTheTapsAndKeysOfTheDisplayQueueUntilEscape) {
   for (int i = 0; i < 3; ++i) Tap(452, 228);  // the scroll bar's down arrow: 12 -> 15
   ASSERT_TRUE(StartAndWaitForPaint());
   // The first paint comes once the queued taps are handled.
-  const std::string strDay = 32 == GetParam() ? "day32" : "day";
-  const COLORREF crBg = SkinPixel(strDay, "bg.bmp", 300, 255, GetParam());
   Key(VK_ESCAPE);
   EXPECT_EQ(0, m_program.Wait());
-  // The skin of the qimba.xml depth, shown at the display's.
-  EXPECT_EQ(Stored(crBg, m_pDisplay->bits_per_pixel()), Pixel(300, 255));
+  const DemoScreen& screen = GetParam();
+  const int nShown = m_pDisplay->bits_per_pixel();
+  // The skin of the qimba.xml depth, stretched to the screen, at the display's depth.
+  const std::string strDay = 32 == screen.nDepth ? "day32" : "day";
+  for (int y : {5, 100, screen.nHeight - 1}) {
+    const COLORREF crBg = SkinPixel(strDay, "bg.bmp", 2, y * 272 / screen.nHeight, screen.nDepth);
+    EXPECT_TRUE(Near(Stored(crBg, nShown), Pixel(2, y), 480 == screen.nWidth ? 0 : 8)) << y;
+    EXPECT_EQ(Pixel(2, y), Pixel(screen.nWidth - 10, y)) << y;
+  }
   // The level bar and the thumb show 15 of 36.
-  EXPECT_EQ(Stored(Stored(kDayHighlight, GetParam()), m_pDisplay->bits_per_pixel()), Pixel(220 + 83 - 1, 176));
-  EXPECT_NE(Pixel(220 + 83 - 1, 176), Pixel(220 + 84, 176));
-  EXPECT_NE(Pixel(452, 84 + 45 - 1), Pixel(452, 84 + 45));
-  EXPECT_EQ(Pixel(452, 84 + 45), Pixel(452, 84 + 45 + 23));
+  const RECT rcLevel = Scaled(220, 166, 200, 20);
+  const int nFilled = (rcLevel.right - rcLevel.left) * 15 / 36;
+  EXPECT_EQ(Stored(Stored(kDayHighlight, screen.nDepth), nShown), Pixel(rcLevel.left + nFilled - 1, rcLevel.top + 5));
+  EXPECT_NE(Pixel(rcLevel.left + nFilled - 1, rcLevel.top + 5), Pixel(rcLevel.left + nFilled, rcLevel.top + 5));
+  const RECT rcPage = Scaled(440, 84, 24, 132), rcThumb = Scaled(440, 84, 24, 24);
+  const int nThumb = rcThumb.bottom - rcThumb.top;
+  const int nTop = rcPage.top + (rcPage.bottom - rcPage.top - nThumb) * 15 / 36;
+  const int x = (rcPage.left + rcPage.right) / 2;
+  EXPECT_NE(Pixel(x, nTop - 1), Pixel(x, nTop));
+  EXPECT_EQ(Pixel(x, nTop), Pixel(x, nTop + nThumb - 1));
+  EXPECT_NE(Pixel(x, nTop + nThumb - 1), Pixel(x, nTop + nThumb));
   EXPECT_EQ(std::string::npos, LogText().find("error: ")) << LogText();
 }
 
@@ -120,8 +133,10 @@ TEST(DemoProgram, RefusesArgumentsWithItsUsage) {
   EXPECT_NE(std::string::npos, result.strErrors.find("usage: QimbaDemo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, DemoProgramTest, ::testing::Values(16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bpp"; });
+INSTANTIATE_TEST_SUITE_P(Screens, DemoProgramTest,
+                         ::testing::Values(DemoScreen{480, 272, 16}, DemoScreen{480, 272, 32}, DemoScreen{800, 480, 16},
+                                           DemoScreen{800, 480, 32}),
+                         ScreenName);
 
 }  // namespace
 }  // namespace demotest
