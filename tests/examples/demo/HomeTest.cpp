@@ -93,12 +93,39 @@ TEST_P(DemoTest, TheButtonShowsItsPressedLookWhileHeld) {
   EXPECT_NE(normal, pressed);
 }
 
-TEST_P(DemoTest, QuitEndsTheProgramAndSoDoesEscape) {
-  for (auto input : {std::function<void()>([] { Tap(100, 168); }), std::function<void()>([] { Key(VK_ESCAPE); })}) {
+TEST_P(DemoTest, QuitEscapeAndCloseEndTheProgram) {
+  CTourWnd* pWnd = NULL;
+  const std::function<void()> inputs[] = {
+      [] { Tap(100, 168); },
+      [] { Key(VK_ESCAPE); },
+      [] { Key('Q'); },
+      [&] { PostMessageW(pWnd->m_hWnd, WM_CLOSE, 0, 0); },
+  };
+  for (const std::function<void()>& input : inputs) {
     CTourWnd wnd(SkinsDir().c_str(), {input, [] { ADD_FAILURE() << "still running"; }});
+    pWnd = &wnd;
     EXPECT_EQ(0, wnd.Run());
     EXPECT_EQ(1u, wnd.StepsRun());
   }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_P(DemoTest, TheStopFlagEndsTheProgramWithTheSettingsOpen) {
+  volatile sig_atomic_t nStop = 0;
+  std::vector<CTourWnd::Step> steps = {[] { Tap(100, 116); },
+                                       [&] {
+                                         EXPECT_EQ("settings", TopName());
+                                         nStop = 1;
+                                       }};
+  // The flag is looked at every 100 ms; the tour's steps come every 50.
+  for (int i = 0; i < 5; ++i) steps.push_back([] {});
+  CTourWnd wnd(SkinsDir().c_str(), steps);
+  m_pWnd = &wnd;
+  wnd.WatchStopFlag(&nStop);
+  EXPECT_EQ(0, wnd.Run());
+  m_pWnd = NULL;
+  EXPECT_GE(wnd.StepsRun(), 2u);
+  EXPECT_LT(wnd.StepsRun(), steps.size()) << "the flag did not end it";
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -20,6 +20,14 @@ namespace {
 
 const COLORREF kDayHighlight = RGB(0xFA, 0xB4, 0x28);
 
+// The program's log beside it, its ASCII characters (others as '?').
+std::string LogOf(const qtest::ScratchDir& dir) {
+  const std::string strBytes = qtest::ReadHostFile(dir.Host("QimbaDemo.qimbalog"));
+  std::string strText;
+  for (size_t i = 2; i + 1 < strBytes.size(); i += 2) strText += strBytes[i + 1] ? '?' : strBytes[i];
+  return strText;
+}
+
 class DemoProgramTest : public ::testing::TestWithParam<DemoScreen> {
  protected:
   void SetUp() override {
@@ -75,12 +83,7 @@ class DemoProgramTest : public ::testing::TestWithParam<DemoScreen> {
            m_program.WaitForFrame(*m_pDisplay, nFrames);
   }
 
-  std::string LogText() const {
-    const std::string strBytes = qtest::ReadHostFile(m_dir.Host("QimbaDemo.qimbalog"));
-    std::string strText;
-    for (size_t i = 2; i + 1 < strBytes.size(); i += 2) strText += strBytes[i + 1] ? '?' : strBytes[i];
-    return strText;
-  }
+  std::string LogText() const { return LogOf(m_dir); }
 
   qtest::ScratchDir m_dir;
   std::string m_strExe;
@@ -124,6 +127,17 @@ TEST_P(DemoProgramTest, EndsCleanlyOnSigterm) {
   ASSERT_TRUE(m_program.Signal(SIGTERM));
   EXPECT_EQ(0, m_program.Wait());
   EXPECT_EQ(std::string::npos, LogText().find("error: ")) << LogText();
+}
+
+TEST(DemoProgram, WithoutItsDialogFilesEndsWithALogLine) {
+  qtest::ScratchDir dir;
+  const std::string strExe = dir.Host("QimbaDemo");
+  ASSERT_TRUE(qtest::CopyHostFile(std::string(QIMBA_BINARY_DIR) + "/examples/QimbaDemo/QimbaDemo", strExe));
+  ASSERT_EQ(0, symlink((std::string(QIMBA_SOURCE_DIR) + "/examples/skins").c_str(), dir.Host("skins").c_str()));
+  qtest::ProgramResult result = qtest::RunProgram(strExe, {}, {{"QIMBA_DISPLAY", "memory"}});
+  EXPECT_EQ(1, result.nExitCode);
+  const std::string strLog = LogOf(dir);
+  EXPECT_NE(std::string::npos, strLog.find("CDemoWnd::OnInitDialog, can not show the dialog CDemoHomeDlg")) << strLog;
 }
 
 TEST(DemoProgram, RefusesArgumentsWithItsUsage) {
