@@ -161,6 +161,12 @@ def make_skin(name, style, depth):
     for rel, color in (("button/normal", style["button"]), ("button/pressed", style["pressed"])):
         save(rel, 120, 40, lambda x, y, c=color: mix(c, (255, 255, 255), (1 - y / 39.0) * 0.35)
              + (round(255 * rounded_box(120, 40, 10, x, y)),), alpha=True)
+    # The same buttons colour-keyed: a keyed bitmap can be stretched (zoom),
+    # one with alpha cannot.
+    for rel, color in (("button/key_normal", style["button"]), ("button/key_pressed", style["pressed"])):
+        save(rel, 120, 40, lambda x, y, c=color: (mix(c, (255, 255, 255), (1 - y / 39.0) * 0.35)
+                                                  if rounded_box(120, 40, 10, x, y) >= 0.5 else MAGENTA) + (255,),
+             extra="tc=FF00FF\n")
     save("key_disc", 32, 32,
          lambda x, y: (style["key"] if disc(32, 32, x, y) >= 0.5 else MAGENTA) + (255,), extra="tc=FF00FF\n")
     save("glass", 200, 100, lambda x, y: mix(style["glass"], style["accent"], x / 199.0) + (255,),
