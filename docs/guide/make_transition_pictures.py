@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Makes the pictures of the transition effects for the guide: runs the demo
-test that opens the settings dialog with each effect, which saves the frames
-of each "in" transition as BMP files, and puts five frames of each effect
-side by side, at half size, into docs/guide/transition-<effect>.png.
+test that opens and closes the settings dialog with each effect, which saves
+the frames of each transition as BMP files, and puts five frames of each
+effect side by side, at half size, into docs/guide/transition-<effect>.png:
+the "in" transitions of barn door, slide, come and blend, and the "out"
+transition of go.
 
 Standard library only. Run after a build:
     python3 docs/guide/make_transition_pictures.py build/test/tests/test_examples_demo
@@ -15,7 +17,9 @@ import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-EFFECTS = ("barn", "slide", "comego", "blend")
+# The picture's name and the frames it shows.
+EFFECTS = (("barn", "barn_in_"), ("slide", "slide_in_"), ("come", "comego_in_"), ("go", "comego_out_"),
+           ("blend", "blend_in_"))
 SCALE = 2
 GAP = 4
 
@@ -81,9 +85,9 @@ def main():
         env = dict(os.environ, QIMBA_GUIDE_FRAMES=tmp)
         subprocess.run([sys.argv[1], "--gtest_filter=*EachEffectOpensAndClosesTheSettings*16bpp"],
                        check=True, env=env, stdout=subprocess.DEVNULL)
-        for effect in EFFECTS:
-            names = sorted((n for n in os.listdir(tmp) if n.startswith(effect + "_")),
-                           key=lambda n: int(n[len(effect) + 1:-4]))
+        for effect, prefix in EFFECTS:
+            names = sorted((n for n in os.listdir(tmp) if n.startswith(prefix)),
+                           key=lambda n: int(n[len(prefix):-4]))
             if len(names) < 5:
                 print("too few frames of %s: %d" % (effect, len(names)), file=sys.stderr)
                 return 1

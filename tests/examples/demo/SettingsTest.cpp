@@ -80,7 +80,7 @@ TEST_P(DemoTest, SkinPackLanguageAndHueChangeWhatTheScreenShows) {
 }
 
 struct EffectCase {
-  const char* pFile;     // frames saved as "<file>_<n>.bmp" for the guide
+  const char* pFile;     // the name of its frames for the guide
   const char* pLabel;    // the effect button's text
   int nIn, nOut;         // frames of its "in" and "out" animations
 };
@@ -89,17 +89,20 @@ TEST_P(DemoTest, EachEffectOpensAndClosesTheSettingsWithItsOwnTransition) {
   const EffectCase cases[] = {
       {"barn", "Barn door", 10, 10}, {"slide", "Slide", 9, 9}, {"comego", "Come / go", 8, 7}, {"blend", "Blend", 6, 6},
   };
-  // QIMBA_GUIDE_FRAMES=DIR keeps the frames of each "in" transition there
+  // QIMBA_GUIDE_FRAMES=DIR keeps the frames of each transition there as
+  // "<file>_in_<n>.bmp" and "<file>_out_<n>.bmp"
   // (docs/guide/make_transition_pictures.py uses them).
   const char* pFramesDir = getenv("QIMBA_GUIDE_FRAMES");
+  auto keepFrames = [&, pFramesDir](const char* pFile, const char* pWay) {
+    if (NULL == pFramesDir || 16 != Depth()) return;
+    m_pWnd->m_strFramesDir = qtest::ToWinPath(std::string(pFramesDir) + "/");
+    m_pWnd->m_strFramePrefix = qtest::U16(std::string(pFile) + pWay);
+  };
   std::vector<CTourWnd::Step> steps;
   for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
     const EffectCase& c = cases[i];
-    steps.push_back([&, pFramesDir] {
-      if (NULL != pFramesDir && 16 == Depth()) {
-        m_pWnd->m_strFramesDir = qtest::ToWinPath(std::string(pFramesDir) + "/");
-        m_pWnd->m_strFramePrefix = qtest::U16(std::string(c.pFile) + "_");
-      }
+    steps.push_back([&, keepFrames] {
+      keepFrames(c.pFile, "_in_");
       m_pWnd->TakeFrames();
       TapAt(kOpenSettings);
     });
@@ -112,14 +115,16 @@ TEST_P(DemoTest, EachEffectOpensAndClosesTheSettingsWithItsOwnTransition) {
       // The next effect closes it.
       TapAt(kEffect);
     });
-    steps.push_back([&, i] {
+    steps.push_back([&, i, keepFrames] {
       const EffectCase& next = cases[(i + 1) % (sizeof(cases) / sizeof(cases[0]))];
       EXPECT_EQ(next.pLabel, TopText(TEXT("effect")));
+      keepFrames(next.pFile, "_out_");
       TapAt(kOk);
     });
     steps.push_back([&, i] {
       const EffectCase& next = cases[(i + 1) % (sizeof(cases) / sizeof(cases[0]))];
       SCOPED_TRACE(next.pLabel);
+      m_pWnd->m_strFramePrefix.clear();
       EXPECT_EQ("home", TopName());
       EXPECT_EQ(next.nOut, m_pWnd->TakeFrames());
     });
