@@ -1,5 +1,5 @@
-// Every XML example of docs/guide.md is a real file, and each such file
-// (and the demo's other layout) loads: its dialog names registered layer classes and styles its style file
+// Every example of docs/guide.md is part of a real file; each XML file (and
+// the demo's other layout) loads: its dialog names registered layer classes and styles its style file
 // has, every style and animation of a style file loads, without a log line.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,8 @@ TEST_F(GuideFilesTest, EveryDialogAndStyleFileLoadsWhole) {
   EXPECT_TRUE(m_log.Lines().empty()) << m_log.Lines().front();
 }
 
-// The guide's fenced XML blocks, each with the file named (in backticks) on
-// the nearest line above it that names one.
+// The guide's fenced blocks of XML, C++ and CMake, each with the file named
+// (in backticks) last on the nearest line above it that names one.
 struct GuideBlock {
   std::string strFile;
   std::string strText;
@@ -144,52 +145,62 @@ struct GuideBlock {
 };
 
 std::vector<GuideBlock> GuideBlocks() {
+  static const char* const kFences[] = {"```xml", "```cpp", "```cmake"};
+  static const char* const kEndings[] = {".xml`", ".cpp`", "CMakeLists.txt`"};
   std::ifstream in(kSource + "/docs/guide.md");
   std::vector<GuideBlock> blocks;
   std::string strLine, strFile;
   int nLine = 0;
-  bool bInXml = false;
+  bool bInBlock = false;
   GuideBlock block;
   while (std::getline(in, strLine)) {
     ++nLine;
-    if (bInXml) {
+    if (bInBlock) {
       if (strLine == "```") {
         blocks.push_back(block);
-        bInXml = false;
+        bInBlock = false;
       } else {
         block.strText += strLine + "\n";
       }
       continue;
     }
-    if (strLine == "```xml") {
-      block = GuideBlock{strFile, "", nLine};
-      bInXml = true;
-      continue;
+    for (const char* pFence : kFences) {
+      if (strLine == pFence) {
+        block = GuideBlock{strFile, "", nLine};
+        bInBlock = true;
+      }
     }
-    // The last file named on the line.
-    const size_t nEnd = strLine.rfind(".xml`");
-    if (nEnd != std::string::npos) {
-      const size_t nStart = strLine.rfind('`', nEnd);
-      if (nStart != std::string::npos) strFile = strLine.substr(nStart + 1, nEnd + 4 - nStart - 1);
+    size_t nBest = std::string::npos, nBestEnd = 0;
+    for (const char* pEnding : kEndings) {
+      const size_t nAt = strLine.rfind(pEnding);
+      if (nAt != std::string::npos && (nBest == std::string::npos || nAt > nBest)) {
+        nBest = nAt;
+        nBestEnd = nAt + strlen(pEnding) - 1;
+      }
+    }
+    if (nBest != std::string::npos) {
+      const size_t nStart = strLine.rfind('`', nBest);
+      if (nStart != std::string::npos) strFile = strLine.substr(nStart + 1, nBestEnd - nStart - 1);
     }
   }
   return blocks;
 }
 
-TEST_F(GuideFilesTest, EveryXmlExampleOfTheGuideIsInAFileThatLoads) {
-  std::set<std::string> loaded;
+TEST_F(GuideFilesTest, EveryExampleOfTheGuideIsInAFileThatTheTestsLoadOrBuild) {
+  std::set<std::string> used = {"docs/guide/hello/main.cpp", "docs/guide/hello/CMakeLists.txt"};
   for (const GuideDialog& d : kDialogs) {
-    loaded.insert(std::string(d.pWndDir) + "/" + d.pName + ".dlg.xml");
-    loaded.insert(std::string(d.pWndDir) + "/" + d.pName + ".style.xml");
+    used.insert(std::string(d.pWndDir) + "/" + d.pName + ".dlg.xml");
+    used.insert(std::string(d.pWndDir) + "/" + d.pName + ".style.xml");
   }
-  for (const char* pFile : kSettingsFiles) loaded.insert(pFile);
+  for (const char* pFile : kSettingsFiles) used.insert(pFile);
   const std::vector<GuideBlock> blocks = GuideBlocks();
-  EXPECT_GE(blocks.size(), 6u);
+  EXPECT_GE(blocks.size(), 9u);
   for (const GuideBlock& b : blocks) {
     SCOPED_TRACE("docs/guide.md:" + std::to_string(b.nLine) + " " + b.strFile);
-    EXPECT_EQ(1u, loaded.count(b.strFile)) << "an example that no test loads";
-    const std::string strText = FileText(b.strFile);
-    ASSERT_FALSE(strText.empty()) << "not a UTF-16 file with a byte-order mark";
+    EXPECT_EQ(1u, used.count(b.strFile)) << "an example that no test loads or builds";
+    const bool bXml = b.strFile.size() > 4 && b.strFile.substr(b.strFile.size() - 4) == ".xml";
+    const std::string strText = bXml ? FileText(b.strFile) : qtest::ReadHostFile(kSource + "/" + b.strFile);
+    ASSERT_FALSE(strText.empty()) << (bXml ? "not a UTF-16 file with a byte-order mark" : "no such file");
     EXPECT_NE(std::string::npos, strText.find(b.strText)) << "the example is not in the file:\n" << b.strText;
   }
 }
