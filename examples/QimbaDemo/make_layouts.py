@@ -3,8 +3,10 @@
 (wnd-800x480/) from those for 480 x 272 (wnd/): every rectangle (rect,
 dst-rect, windowrect) is scaled, edges rounded so that neighbours stay
 neighbours; everything else is kept. Edit the files in wnd/, then run:
-    python3 examples/QimbaDemo/make_layouts.py
+    python3 examples/QimbaDemo/make_layouts.py [--out DIR]
+(--out writes into DIR instead; the tests compare that with wnd-800x480/).
 """
+import argparse
 import os
 import re
 import sys
@@ -26,7 +28,11 @@ def scale_rect(match):
 
 
 def main():
-    src, dst = os.path.join(HERE, "wnd"), os.path.join(HERE, "wnd-%dx%d" % TO)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", help="the folder to write (default: wnd-800x480 beside this script)")
+    args = parser.parse_args()
+    src = os.path.join(HERE, "wnd")
+    dst = args.out or os.path.join(HERE, "wnd-%dx%d" % TO)
     os.makedirs(dst, exist_ok=True)
     for name in sorted(os.listdir(src)):
         if not name.endswith(".xml"):

@@ -3,6 +3,8 @@
 // thumb where the value says on the longer track; the settings work the same.
 #include "DemoHomeDlg.h"
 #include "DemoTourFixture.h"
+#include "support/Program.h"
+#include "support/ScratchDir.h"
 
 namespace demotest {
 namespace {
@@ -90,6 +92,21 @@ TEST_P(LargeScreenTest, TheSettingsChangeSkinAndLanguage) {
   });
   EXPECT_EQ(0, nResult);
   EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST(LargeLayout, IsWhatTheScriptMakesFromTheSmallOne) {
+  qtest::ScratchDir dir;
+  const std::string strDemo = std::string(QIMBA_SOURCE_DIR) + "/examples/QimbaDemo";
+  qtest::ProgramResult result =
+      qtest::RunProgram("/usr/bin/env", {"python3", strDemo + "/make_layouts.py", "--out", dir.HostPath()});
+  ASSERT_EQ(0, result.nExitCode) << result.strErrors;
+  for (const char* pName : {"CDemoHomeDlg.dlg.xml", "CDemoHomeDlg.style.xml", "CDemoSettingsDlg.dlg.xml",
+                            "CDemoSettingsDlg.style.xml"}) {
+    const std::string strMade = qtest::ReadHostFile(dir.Host(pName));
+    EXPECT_FALSE(strMade.empty()) << pName;
+    EXPECT_EQ(strMade, qtest::ReadHostFile(strDemo + "/wnd-800x480/" + pName))
+        << pName << ": run examples/QimbaDemo/make_layouts.py after editing wnd/";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, LargeScreenTest,
