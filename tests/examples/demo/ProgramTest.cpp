@@ -122,10 +122,12 @@ TEST_P(DemoProgramTest, RunsTheTapsAndKeysOfTheDisplayQueueUntilEscape) {
   EXPECT_EQ(std::string::npos, LogText().find("error: ")) << LogText();
 }
 
-TEST_P(DemoProgramTest, EndsCleanlyOnSigterm) {
-  ASSERT_TRUE(StartAndWaitForPaint());
-  ASSERT_TRUE(m_program.Signal(SIGTERM));
-  EXPECT_EQ(0, m_program.Wait());
+TEST_P(DemoProgramTest, EndsCleanlyOnSigtermAndSigint) {
+  for (int nSignal : {SIGTERM, SIGINT}) {
+    ASSERT_TRUE(StartAndWaitForPaint()) << nSignal;
+    ASSERT_TRUE(m_program.Signal(nSignal));
+    EXPECT_EQ(0, m_program.Wait()) << "ended by signal " << nSignal << ", not by its loop";
+  }
   EXPECT_EQ(std::string::npos, LogText().find("error: ")) << LogText();
 }
 
