@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the sample skins: two resource directories of the same IDs ("day"
-and "night") with bitmaps at both depths (opaque, colour-keyed, constant alpha,
-per-pixel alpha), font descriptions and a colour table, two language files,
-and, given the path of QimbaPack, the day skin packed into packed/day.pack.
+"""Writes the sample skins: two skins of the same IDs ("day" and "night"),
+each at 16 bits (with 32-bit samples beside) and at 32 bits ("day32",
+"night32"): bitmaps (opaque, colour-keyed, constant alpha, per-pixel alpha),
+font descriptions and a colour table; two language files; and, given the path
+of QimbaPack, each skin packed into packed/<skin>.pack.
 
 Only shapes and gradients are drawn. Run from anywhere:
     python3 examples/skins/make_skins.py [--pack build/dev/tools/QimbaPack/QimbaPack]
@@ -85,6 +86,24 @@ def rounded_box(w, h, radius, x, y):
     return min(1.0, max(0.0, radius - d + 0.5))
 
 
+def ring(w, h, x, y):
+    """Coverage of a ring two pixels wide inside the box, with a dot in it."""
+    r = min(w, h) / 2.0
+    d = math.hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0)
+    outer = min(1.0, max(0.0, r - d))
+    inner = min(1.0, max(0.0, d - (r - 4)))
+    dot = min(1.0, max(0.0, 3 - d))
+    return max(outer * inner, dot)
+
+
+def cross(w, h, x, y):
+    """Coverage of a diagonal cross three pixels thick."""
+    px, py = x + 0.5 - w / 2.0, y + 0.5 - h / 2.0
+    d = min(abs(px - py), abs(px + py)) / math.sqrt(2)
+    inside = abs(px) < w / 2.0 - 2 and abs(py) < h / 2.0 - 2
+    return min(1.0, max(0.0, 2.0 - d)) if inside else 0.0
+
+
 def disc(w, h, x, y):
     r = min(w, h) / 2.0
     d = math.hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0)
@@ -112,7 +131,9 @@ SKINS = {
 MAGENTA = (255, 0, 255)
 
 
-def make_skin(name, style):
+def make_skin(name, style, depth):
+    """Writes skin folder name: every bitmap of the demo at depth bits (16
+    also gets the 32-bit samples), the fonts and the colour table."""
     root = os.path.join(HERE, name)
     bitmap = os.path.join(root, "bitmap")
 
@@ -132,25 +153,36 @@ def make_skin(name, style):
               utf16("src=%s\npa=%s\n%s" % (src, "true" if alpha else "false", extra)))
 
     top, bottom = style["top"], style["bottom"]
-    # 16 bits: an opaque screen background, buttons with soft edges
-    # (per-pixel alpha), a colour-keyed disc, a constant-alpha glass panel.
-    save16("bg", 480, 272, lambda x, y: mix(top, bottom, y / 271.0) + (255,))
+    # The bitmaps a screen is made of, at the skin's depth: an opaque
+    # background, buttons with soft edges (per-pixel alpha), a colour-keyed
+    # disc, a constant-alpha glass panel and the icons of the demo.
+    save = save16 if depth == 16 else save32
+    save("bg", 480, 272, lambda x, y: mix(top, bottom, y / 271.0) + (255,))
     for rel, color in (("button/normal", style["button"]), ("button/pressed", style["pressed"])):
-        save16(rel, 120, 40, lambda x, y, c=color: mix(c, (255, 255, 255), (1 - y / 39.0) * 0.35)
-               + (round(255 * rounded_box(120, 40, 10, x, y)),), alpha=True)
-    save16("key_disc", 32, 32,
-           lambda x, y: (style["key"] if disc(32, 32, x, y) >= 0.5 else MAGENTA) + (255,), extra="tc=FF00FF\n")
-    save16("glass", 200, 100, lambda x, y: mix(style["glass"], style["accent"], x / 199.0) + (255,),
-           extra="ca=160\n")
-    # 32 bits: the same kinds in the other depth.
-    save32("icon32", 48, 48, lambda x, y: mix(style["accent"], style["button"],
-                                               math.hypot(x - 24, y - 24) / 24.0)
-           + (round(255 * disc(48, 48, x, y)),), alpha=True)
-    save32("panel32", 160, 80, lambda x, y: mix(bottom, top, (x + y) / 238.0) + (255,))
-    save32("key32", 24, 24, lambda x, y: (style["accent"] if abs(x - 11.5) + abs(y - 11.5) < 11 else MAGENTA)
-           + (255,), extra="tc=FF00FF\n")
-    save32("fade32", 64, 64, lambda x, y: mix(style["button"], style["accent"], y / 63.0) + (255,),
-           extra="ca=96\n")
+        save(rel, 120, 40, lambda x, y, c=color: mix(c, (255, 255, 255), (1 - y / 39.0) * 0.35)
+             + (round(255 * rounded_box(120, 40, 10, x, y)),), alpha=True)
+    # The same buttons colour-keyed: a keyed bitmap can be stretched (zoom),
+    # one with alpha cannot.
+    for rel, color in (("button/key_normal", style["button"]), ("button/key_pressed", style["pressed"])):
+        save(rel, 120, 40, lambda x, y, c=color: (mix(c, (255, 255, 255), (1 - y / 39.0) * 0.35)
+                                                  if rounded_box(120, 40, 10, x, y) >= 0.5 else MAGENTA) + (255,),
+             extra="tc=FF00FF\n")
+    save("key_disc", 32, 32,
+         lambda x, y: (style["key"] if disc(32, 32, x, y) >= 0.5 else MAGENTA) + (255,), extra="tc=FF00FF\n")
+    save("glass", 200, 100, lambda x, y: mix(style["glass"], style["accent"], x / 199.0) + (255,),
+         extra="ca=160\n")
+    for rel, shape in (("icon/settings", ring), ("icon/quit", cross)):
+        save(rel, 24, 24, lambda x, y, f=shape: style["accent"] + (round(255 * f(24, 24, x, y)),), alpha=True)
+    if depth == 16:
+        # 32 bits inside the 16-bit skin: the same kinds in the other depth.
+        save32("icon32", 48, 48, lambda x, y: mix(style["accent"], style["button"],
+                                                   math.hypot(x - 24, y - 24) / 24.0)
+               + (round(255 * disc(48, 48, x, y)),), alpha=True)
+        save32("panel32", 160, 80, lambda x, y: mix(bottom, top, (x + y) / 238.0) + (255,))
+        save32("key32", 24, 24, lambda x, y: (style["accent"] if abs(x - 11.5) + abs(y - 11.5) < 11 else MAGENTA)
+               + (255,), extra="tc=FF00FF\n")
+        save32("fade32", 64, 64, lambda x, y: mix(style["button"], style["accent"], y / 63.0) + (255,),
+               extra="ca=96\n")
 
     for font, keys in style["fonts"].items():
         lines = ["; %s font of the %s skin" % (font, name), "facename=DejaVu Sans"]
@@ -163,10 +195,16 @@ def make_skin(name, style):
 
 LANGUAGES = {
     "en.lang": {"title": "Settings", "ok": "OK", "cancel": "Cancel", "brightness": "Brightness",
-                "volume": "Volume", "skin": "Skin", "language": "Language", "about": "About\\nVersion 2.0"},
+                "volume": "Volume", "skin": "Skin", "language": "Language", "about": "About\\nVersion 2.0",
+                "home": "Qimba demo", "settings": "Settings", "quit": "Quit", "effect": "Effect",
+                "hue": "Hue", "pack": "Pack", "barn": "Barn door", "slide": "Slide", "comego": "Come / go",
+                "blend": "Blend", "hint": "Drag the bar or tap its arrows"},
     "ru.lang": {"title": "Настройки", "ok": "ОК", "cancel": "Отмена", "brightness": "Яркость",
                 "volume": "Громкость", "skin": "Оформление", "language": "Язык",
-                "about": "О программе\\nВерсия 2.0"},
+                "about": "О программе\\nВерсия 2.0",
+                "home": "Демо Qimba", "settings": "Настройки", "quit": "Выход", "effect": "Эффект",
+                "hue": "Оттенок", "pack": "Пакет", "barn": "Ворота", "slide": "Сдвиг", "comego": "Приход / уход",
+                "blend": "Смешение", "hint": "Тяните ползунок или жмите стрелки"},
 }
 
 
@@ -181,15 +219,21 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pack", help="path of QimbaPack; packs the day skin into packed/day.pack")
     args = parser.parse_args()
+    # "day" and "night" are the 16-bit skins, "day32" and "night32" the same
+    # IDs at 32 bits.
+    folders = []
     for name, style in SKINS.items():
-        make_skin(name, style)
+        for depth, suffix in ((16, ""), (32, "32")):
+            make_skin(name + suffix, style, depth)
+            folders.append(name + suffix)
     make_languages()
     if args.pack:
         os.makedirs(os.path.join(HERE, "packed"), exist_ok=True)
         env = dict(os.environ)
         env.pop("QIMBA_PACK_PASSWORD", None)
-        subprocess.run([args.pack, "create", os.path.join(HERE, "packed", "day.pack"), os.path.join(HERE, "day")],
-                       check=True, env=env)
+        for folder in folders:
+            subprocess.run([args.pack, "create", os.path.join(HERE, "packed", folder + ".pack"),
+                            os.path.join(HERE, folder)], check=True, env=env)
     return 0
 
 
