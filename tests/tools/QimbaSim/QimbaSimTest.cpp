@@ -284,6 +284,52 @@ TEST_F(SimUnderX, F12SavesTheFrameAndF11ChangesTheScale) {
   EXPECT_FALSE(pDisplay->pop_input(e));
 }
 
+TEST_F(SimUnderX, F10ShowsTheOverlayAndHidesItAgain) {
+  auto pDisplay = MakeDisplay(64, 40, 16);
+  ASSERT_TRUE(pDisplay);
+  const std::vector<uint32_t> expected = DrawPattern(*pDisplay, 8);
+  StartSim(1);
+  ExpectWindow(expected, 64, 40);
+  ASSERT_TRUE(m_pClient->Key(m_nWindow, "F10"));
+  // The frame rate in yellow on a dark box at the top left.
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  EXPECT_TRUE(WaitFor([&] {
+    return m_pClient->ReadWindow(m_nWindow, w, h, pixels) && pixels[4 * 64 + 4] == 0x00FFFF00 &&
+           pixels[3 * 64 + 3] == 0x00202020;
+  }));
+  ASSERT_TRUE(m_pClient->Key(m_nWindow, "F10"));
+  ExpectWindow(expected, 64, 40);
+}
+
+TEST_F(SimUnderX, AFullQueueDropsInputAndSaysSo) {
+  auto pDisplay = MakeDisplay(20, 10, 16);
+  ASSERT_TRUE(pDisplay);
+  const std::vector<uint32_t> expected = DrawPattern(*pDisplay, 2);
+  qhost::display_input_event e = {};
+  e.type = qhost::display_input_key_down;
+  for (uint32_t i = 0; i < qhost::kVirtualDisplayQueueCapacity; ++i) ASSERT_TRUE(pDisplay->push_input(e));
+  StartSim(1);
+  ExpectWindow(expected, 20, 10);
+  ASSERT_TRUE(m_pClient->Click(m_nWindow, 3, 3));
+  EXPECT_TRUE(WaitFor([&] {
+    return Errors().find("QimbaSim: the input queue of virtual:" + m_strPath +
+                         " is full (is an application reading it?); input is dropped\n") != std::string::npos;
+  })) << Errors();
+}
+
+TEST_F(SimUnderX, ABadDisplayFileIsReportedAndWaitedOut) {
+  ASSERT_TRUE(qtest::WriteHostFile(m_strPath, std::string(100, 'x')));
+  StartSim(1);
+  EXPECT_TRUE(WaitFor([&] {
+    return Errors().find(": not a virtual display file (bad magic); waiting for a good display file\n") !=
+           std::string::npos;
+  })) << Errors();
+  auto pDisplay = MakeDisplay(16, 8, 32);
+  ASSERT_TRUE(pDisplay);
+  ExpectWindow(DrawPattern(*pDisplay, 4), 16, 8);
+}
+
 TEST(SimCommandLine, BadArgumentsExitWithTwo) {
   struct Case {
     std::vector<std::string> args;
