@@ -144,6 +144,18 @@ class SimUnderX : public testing::Test {
     return pDisplay;
   }
 
+  // A display of that geometry showing a pattern (rExpected), and the
+  // simulator started on it at scale 1 and showing it.
+  std::shared_ptr<qhost::display> ShowPattern(int nWidth, int nHeight, int nBitsPixel, uint32_t nSeed,
+                                              std::vector<uint32_t>& rExpected) {
+    auto pDisplay = MakeDisplay(nWidth, nHeight, nBitsPixel);
+    if (!pDisplay) return nullptr;
+    rExpected = DrawPattern(*pDisplay, nSeed);
+    StartSim(1);
+    ExpectWindow(rExpected, nWidth, nHeight);
+    return pDisplay;
+  }
+
   // Waits until the simulator's window has the size and pixels given.
   void ExpectWindow(const std::vector<uint32_t>& expected, int nWidth, int nHeight) {
     int w = 0, h = 0;
@@ -259,11 +271,9 @@ TEST_F(SimUnderX, WaitsForTheDisplayAndFollowsItWhenMadeAnew) {
 }
 
 TEST_F(SimUnderX, F12SavesTheFrameAndF11ChangesTheScale) {
-  auto pDisplay = MakeDisplay(24, 16, 32);
+  std::vector<uint32_t> expected;
+  auto pDisplay = ShowPattern(24, 16, 32, 3, expected);
   ASSERT_TRUE(pDisplay);
-  const std::vector<uint32_t> expected = DrawPattern(*pDisplay, 3);
-  StartSim(1);
-  ExpectWindow(expected, 24, 16);
   ASSERT_TRUE(m_pClient->Key(m_nWindow, "F12"));
   const std::string strShot = m_dir.Host("qimbasim-1.png");
   ASSERT_TRUE(WaitFor([&] {
@@ -285,11 +295,9 @@ TEST_F(SimUnderX, F12SavesTheFrameAndF11ChangesTheScale) {
 }
 
 TEST_F(SimUnderX, F10ShowsTheOverlayAndHidesItAgain) {
-  auto pDisplay = MakeDisplay(64, 40, 16);
+  std::vector<uint32_t> expected;
+  auto pDisplay = ShowPattern(64, 40, 16, 8, expected);
   ASSERT_TRUE(pDisplay);
-  const std::vector<uint32_t> expected = DrawPattern(*pDisplay, 8);
-  StartSim(1);
-  ExpectWindow(expected, 64, 40);
   ASSERT_TRUE(m_pClient->Key(m_nWindow, "F10"));
   // The frame rate in yellow on a dark box at the top left.
   int w = 0, h = 0;
@@ -303,14 +311,12 @@ TEST_F(SimUnderX, F10ShowsTheOverlayAndHidesItAgain) {
 }
 
 TEST_F(SimUnderX, AFullQueueDropsInputAndSaysSo) {
-  auto pDisplay = MakeDisplay(20, 10, 16);
+  std::vector<uint32_t> expected;
+  auto pDisplay = ShowPattern(20, 10, 16, 2, expected);
   ASSERT_TRUE(pDisplay);
-  const std::vector<uint32_t> expected = DrawPattern(*pDisplay, 2);
   qhost::display_input_event e = {};
   e.type = qhost::display_input_key_down;
   for (uint32_t i = 0; i < qhost::kVirtualDisplayQueueCapacity; ++i) ASSERT_TRUE(pDisplay->push_input(e));
-  StartSim(1);
-  ExpectWindow(expected, 20, 10);
   ASSERT_TRUE(m_pClient->Click(m_nWindow, 3, 3));
   EXPECT_TRUE(WaitFor([&] {
     return Errors().find("QimbaSim: the input queue of virtual:" + m_strPath +
