@@ -52,3 +52,9 @@ BOOL SimInput::OnKey(qhost::display& rDisplay, bool bDown, UINT nKey, DWORD dwTi
   const POINT pt = {0, 0};
   return Push(rDisplay, bDown ? qhost::display_input_key_down : qhost::display_input_key_up, pt, nKey, dwTime);
 }
+
+BOOL SimInput::EndTouch(qhost::display& rDisplay, DWORD dwTime) {
+  if (!m_bTouching) return TRUE;
+  m_bTouching = false;
+  return Push(rDisplay, qhost::display_input_touch_up, m_ptLast, 0, dwTime);
+}

@@ -21,6 +21,8 @@ class SimInput {
   BOOL OnKey(qhost::display& rDisplay, bool bDown, UINT nKey, DWORD dwTime);
   // A new display: a touch held on the old one is over.
   void Reset() { m_bTouching = false; }
+  // Ends a touch that is held (its window is about to go) where it last was.
+  BOOL EndTouch(qhost::display& rDisplay, DWORD dwTime);
 
   // For the overlay: "DOWN 12,40", "KEY 13", ...; the last touch point.
   const std::string& LastInput() const { return m_strLast; }

@@ -165,6 +165,7 @@ void Simulator::HandleKey(const SDL_KeyboardEvent& ev) {
       m_bPresentDue = true;
     } else if (nKey == SDLK_F11) {
       m_options.nScale = m_options.nScale % kMaxSimScale + 1;
+      if (m_link.Display()) Report(m_input.EndTouch(*m_link.Display(), EventTime(ev.timestamp)));
       if (!FitWindow()) m_bQuit = true;
     } else if (m_frame.nWidth > 0) {
       std::string strPath, strError;

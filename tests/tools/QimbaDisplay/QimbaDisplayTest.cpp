@@ -238,6 +238,9 @@ TEST_F(QimbaDisplayTool, InputRefusals) {
     EXPECT_NE(std::string::npos, r.output.find(c.message)) << c.args << ": " << r.output;
   }
   EXPECT_EQ("", describe(drain()));
+  const ToolRun r = run("info", "memory");
+  EXPECT_EQ(0, r.code);
+  EXPECT_NE(std::string::npos, r.output.find("access: read-write\ninput queue: none\n")) << r.output;
 }
 
 TEST_F(QimbaDisplayTool, AFullQueueIsRefusedSayingHowMuchWasSent) {
