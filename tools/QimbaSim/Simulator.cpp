@@ -42,27 +42,27 @@ int Simulator::NextWait() const {
   return GetTickCount() - m_dwLastChange < 1000 ? 16 : 50;
 }
 
-// A window of the size wanted is made anew rather than resized: resizing a
-// window of fixed size makes X11 unmap and map it, and what was drawn in
-// between is lost.
 bool Simulator::FitWindow() {
   const auto& pDisplay = m_link.Display();
   const int cx = (pDisplay ? pDisplay->width() : kWaitingWidth) * m_options.nScale;
   const int cy = (pDisplay ? pDisplay->height() : kWaitingHeight) * m_options.nScale;
   const std::string strTitle = pDisplay ? m_options.strTitle : m_options.strTitle + " (waiting for the display)";
   m_bPresentDue = true;
-  int w = 0, h = 0;
-  if (m_pWindow != nullptr) SDL_GetWindowSize(m_pWindow, &w, &h);
-  if (m_pWindow != nullptr && w == cx && h == cy) {
-    SDL_SetWindowTitle(m_pWindow, strTitle.c_str());
+  if (m_pWindow == nullptr) {
+    m_pWindow = SDL_CreateWindow(strTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cx, cy, 0);
+    if (m_pWindow == nullptr) {
+      std::fprintf(stderr, "QimbaSim: cannot open a window: %s\n", SDL_GetError());
+      return false;
+    }
     return true;
   }
-  if (m_pWindow != nullptr) SDL_DestroyWindow(m_pWindow);
-  m_pWindow = SDL_CreateWindow(strTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cx, cy, 0);
-  if (m_pWindow == nullptr) {
-    std::fprintf(stderr, "QimbaSim: cannot open a window: %s\n", SDL_GetError());
-    return false;
-  }
+  SDL_SetWindowTitle(m_pWindow, strTitle.c_str());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m_pWindow, &w, &h);
+  if (w == cx && h == cy) return true;
+  SDL_SetWindowSize(m_pWindow, cx, cy);
+  // Centred again, so that a window made larger stays on the screen.
+  SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   return true;
 }
 
