@@ -255,6 +255,38 @@ TEST_F(SimUnderX, AClickAndKeysReachTheQueueWithTheirTime) {
   }
 }
 
+TEST_F(SimUnderX, ADragLeavingTheWindowStaysOnTheDisplay) {
+  std::vector<uint32_t> expected;
+  auto pDisplay = ShowPattern(40, 20, 32, 9, expected);
+  ASSERT_TRUE(pDisplay);
+  // Pointer positions in the window (scale 1) and the touches they give.
+  struct Step {
+    int x, y;
+    const char* touch;
+  } steps[] = {
+      {5, 6, "down 5,6"},     {12, 7, "move 12,7"},  {100, 50, "move 39,19"},
+      {-30, 8, "move 0,8"},   {20, -9, "move 20,0"}, {-1, -1, "move 0,0"},
+  };
+  std::string strWanted, strGot;
+  for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i) {
+    ASSERT_TRUE(m_pClient->MovePointer(m_nWindow, steps[i].x, steps[i].y));
+    if (i == 0) m_pClient->Button(true);
+    strWanted += std::string(steps[i].touch) + "; ";
+  }
+  // Released outside: the touch ends at the nearest point of the display.
+  m_pClient->Button(false);
+  strWanted += "up 0,0; ";
+  static const char* const kNames[] = {"?", "down", "move", "up"};
+  WaitFor([&] {
+    qhost::display_input_event e;
+    while (pDisplay->pop_input(e))
+      strGot += std::string(e.type <= 3 ? kNames[e.type] : "?") + " " + std::to_string(e.x) + "," +
+                std::to_string(e.y) + "; ";
+    return strGot.size() >= strWanted.size();
+  });
+  EXPECT_EQ(strWanted, strGot) << Errors();
+}
+
 TEST_F(SimUnderX, WaitsForTheDisplayAndFollowsItWhenMadeAnew) {
   StartSim(1);
   ASSERT_TRUE(WaitFor([&] { return m_pClient->FindWindow("sim test (waiting for the display)") != 0; }))

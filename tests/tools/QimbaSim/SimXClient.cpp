@@ -80,15 +80,26 @@ bool Client::ReadWindow(unsigned long nWindow, int& rWidth, int& rHeight, std::v
   return true;
 }
 
-bool Client::Click(unsigned long nWindow, int x, int y) {
+bool Client::MovePointer(unsigned long nWindow, int x, int y) {
   Display* d = as_display(m_pDisplay);
   int nRootX, nRootY;
   Window child;
   if (!XTranslateCoordinates(d, nWindow, DefaultRootWindow(d), x, y, &nRootX, &nRootY, &child)) return false;
   XTestFakeMotionEvent(d, DefaultScreen(d), nRootX, nRootY, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
+  return true;
+}
+
+void Client::Button(bool bDown) {
+  Display* d = as_display(m_pDisplay);
+  XTestFakeButtonEvent(d, 1, bDown ? True : False, CurrentTime);
+  XSync(d, False);
+}
+
+bool Client::Click(unsigned long nWindow, int x, int y) {
+  if (!MovePointer(nWindow, x, y)) return false;
+  Button(true);
+  Button(false);
   return true;
 }
 

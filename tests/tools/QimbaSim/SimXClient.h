@@ -23,6 +23,10 @@ class Client {
   // XGetImage and the visual's masks); false when it cannot be read.
   bool ReadWindow(unsigned long nWindow, int& rWidth, int& rHeight, std::vector<uint32_t>& rPixels);
   std::string WindowName(unsigned long nWindow);
+  // Moves the pointer to window pixel (x, y), which may be outside the window.
+  bool MovePointer(unsigned long nWindow, int x, int y);
+  // Presses or releases button 1 where the pointer is.
+  void Button(bool bDown);
   // Moves the pointer to window pixel (x, y), presses and releases button 1.
   bool Click(unsigned long nWindow, int x, int y);
   // Gives the window the focus, presses and releases the key (a keysym name
