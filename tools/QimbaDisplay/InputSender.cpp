@@ -71,7 +71,10 @@ BOOL InputSender::Send(const std::vector<InputCommand>& commands) {
         Sleep(c.dwMilliseconds);
         break;
     }
-    if (!bOk) return FALSE;
+    if (!bOk) {
+      m_nRefusedLine = c.nLine;
+      return FALSE;
+    }
   }
   return TRUE;
 }

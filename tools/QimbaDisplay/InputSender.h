@@ -23,6 +23,8 @@ class InputSender {
   // before it are in the queue (Sent() of them), the rest are not.
   BOOL Send(const std::vector<InputCommand>& commands);
   size_t Sent() const { return m_nSent; }
+  // The line of the command that was refused (0: from the command line).
+  int RefusedLine() const { return m_nRefusedLine; }
 
  private:
   BOOL Push(qhost::display_input_type eType, int x, int y, UINT nKey);
@@ -31,4 +33,5 @@ class InputSender {
   qhost::display& m_rDisplay;
   DWORD m_dwQueueWait;
   size_t m_nSent = 0;
+  int m_nRefusedLine = 0;
 };

@@ -177,11 +177,13 @@ int send_input(const std::vector<InputCommand>& commands, const char* pScript, D
   }
   InputSender sender(*pDisplay, dwQueueWait);
   if (!sender.Send(commands)) {
+    const std::string strLine =
+        pScript != nullptr ? ", stopped at " + strWhere + std::to_string(sender.RefusedLine()) : std::string();
     std::fprintf(stderr,
                  "QimbaDisplay: the input queue of %s stayed full for %u ms (is an application "
-                 "reading it?); sent %zu of %zu events\n",
+                 "reading it?); sent %zu of %zu events%s\n",
                  pDisplay->name().c_str(), (unsigned)dwQueueWait, sender.Sent(),
-                 CountInputEvents(commands));
+                 CountInputEvents(commands), strLine.c_str());
     return 1;
   }
   return 0;

@@ -211,6 +211,7 @@ TEST_F(InputSend, AFullQueueIsGivenItsWaitThenRefusedWithTheCountSent) {
   InputSender sender(*m_pDisplay, 500);
   EXPECT_FALSE(sender.Send(Script("tap 1 1\ntap 2 2\n")));
   EXPECT_EQ(1u, sender.Sent());
+  EXPECT_EQ(1, sender.RefusedLine());
   // It gave up once the wait had passed (the manual clock runs in its sleeps).
   EXPECT_GE(GetTickCount(), 1500u);
   EXPECT_LT(GetTickCount(), 1510u);

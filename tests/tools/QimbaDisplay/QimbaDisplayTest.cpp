@@ -255,6 +255,13 @@ TEST_F(QimbaDisplayTool, AFullQueueIsRefusedSayingHowMuchWasSent) {
   EXPECT_EQ("QimbaDisplay: the input queue of virtual:" + m_strPath +
                 " stayed full for 0 ms (is an application reading it?); sent 1 of 2 events\n",
             r.output);
+  // A script says where it stopped.
+  const std::string strScript = m_strPath + ".script";
+  ASSERT_TRUE(qtest::WriteHostFile(strScript, "# nothing fits\n\ntap 2 2\n"));
+  r = run("--queue-wait 0 play " + strScript);
+  unlink(strScript.c_str());
+  EXPECT_EQ(1, r.code);
+  EXPECT_NE(std::string::npos, r.output.find("sent 0 of 2 events, stopped at " + strScript + ":3\n")) << r.output;
   const std::vector<qhost::display_input_event> events = drain();
   ASSERT_EQ(256u, events.size());
   EXPECT_EQ("down 1,1; up 1,1; keydown 13; ",
