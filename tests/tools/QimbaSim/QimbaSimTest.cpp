@@ -386,6 +386,11 @@ TEST(SimCommandLine, BadArgumentsExitWithTwo) {
     EXPECT_NE(std::string::npos, r.strErrors.find(c.message)) << r.strErrors;
     EXPECT_NE(std::string::npos, r.strErrors.find("usage: QimbaSim")) << r.strErrors;
   }
+  // Without --display the simulator takes QIMBA_DISPLAY.
+  const qtest::ProgramResult r = qtest::RunProgram(kSim, {}, {{"QIMBA_DISPLAY", "memory"}});
+  EXPECT_EQ(2, r.nExitCode);
+  EXPECT_NE(std::string::npos, r.strErrors.find("a virtual display (virtual or virtual:PATH), not \"memory\""))
+      << r.strErrors;
 }
 
 }  // namespace
