@@ -65,6 +65,10 @@ bool display::pop_input(display_input_event&) {
   return false;
 }
 
+bool display::input_queue_state(uint32_t&, uint32_t&) const {
+  return false;
+}
+
 bool parse_display_size(const char* pText, int& rWidth, int& rHeight, int& rBitsPixel) {
   if (pText == nullptr) return false;
   const char* p = pText;

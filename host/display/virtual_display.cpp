@@ -130,6 +130,13 @@ class virtual_display : public display {
     __atomic_store_n(&m_pQueue->tail, nTail + 1, __ATOMIC_RELEASE);
     return true;
   }
+  bool input_queue_state(uint32_t& rWaiting, uint32_t& rCapacity) const override {
+    const uint32_t nHead = __atomic_load_n(&m_pQueue->head, __ATOMIC_ACQUIRE);
+    const uint32_t nTail = __atomic_load_n(&m_pQueue->tail, __ATOMIC_ACQUIRE);
+    rWaiting = nHead - nTail > kVirtualDisplayQueueCapacity ? kVirtualDisplayQueueCapacity : nHead - nTail;
+    rCapacity = kVirtualDisplayQueueCapacity;
+    return true;
+  }
 
  private:
   uint8_t* m_pMap;

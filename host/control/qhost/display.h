@@ -64,6 +64,9 @@ class display {
   // the queue is full, pop when it is empty.
   virtual bool push_input(const display_input_event& rEvent);
   virtual bool pop_input(display_input_event& rEvent);
+  // How many events wait in the input queue and how many it holds; false for
+  // a display without one.
+  virtual bool input_queue_state(uint32_t& rWaiting, uint32_t& rCapacity) const;
 
  protected:
   display() = default;
