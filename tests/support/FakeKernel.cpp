@@ -64,7 +64,7 @@ void set_bit(std::vector<uint8_t>& bits, unsigned n) {
 int copy_bits(const std::vector<uint8_t>& bits, void* pArg, size_t nSize) {
   std::memset(pArg, 0, nSize);
   const size_t n = std::min(nSize, bits.size());
-  std::memcpy(pArg, bits.data(), n);
+  if (n != 0) std::memcpy(pArg, bits.data(), n);
   return (int)nSize;
 }
 
