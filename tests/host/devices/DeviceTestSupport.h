@@ -103,6 +103,25 @@ inline int PanelMismatches(const uint8_t* pPanel, ptrdiff_t nPitch, int nRotatio
   return nBad;
 }
 
+// Counts the pixels of a frame (w x h, rows nStride apart) that the panel
+// does not show exactly, turned and in the panel's channel order.
+inline int FrameMismatches(const uint8_t* pFrame, ptrdiff_t nStride, const uint8_t* pPanel,
+                           ptrdiff_t nPitch, int nRotation, bool bBgr, int w, int h, int bpp) {
+  int nBad = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int px, py;
+      PanelOf(nRotation, w, h, x, y, px, py);
+      uint32_t nGot = 0, nWant = 0;
+      std::memcpy(&nGot, pPanel + py * nPitch + px * (bpp / 8), (size_t)bpp / 8);
+      std::memcpy(&nWant, pFrame + y * nStride + x * (bpp / 8), (size_t)bpp / 8);
+      if (bBgr) nWant = SwapRedBlue(nWant, bpp);
+      if (bpp == 32) nGot &= 0xFFFFFF, nWant &= 0xFFFFFF;
+      if (nGot != nWant) ++nBad;
+    }
+  return nBad;
+}
+
 // Sets or clears an environment variable for the life of the object.
 class ScopedEnv {
  public:
