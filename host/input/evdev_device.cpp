@@ -282,13 +282,7 @@ void evdev_device::touch(display_input_type eType, int x, int y,
 }
 
 void evdev_device::release(std::vector<display_input_event>& rOut) {
-  if (!m_bDown) return;
-  display_input_event e = {};
-  e.type = display_input_touch_up;
-  e.x = m_nLastX;
-  e.y = m_nLastY;
-  rOut.push_back(e);
-  m_bDown = false;
+  if (m_bDown) touch(display_input_touch_up, m_nLastX, m_nLastY, rOut);
 }
 
 }  // namespace qhost
