@@ -150,8 +150,9 @@ void evdev_device::decode(const input_event& e, const input_target& rTarget,
     if (e.code == SYN_DROPPED) {
       m_bDropping = true;
     } else if (e.code == SYN_REPORT) {
-      if (!m_bDropping) end_frame(rTarget, rOut);
+      if (m_bDropping) resync(rOut);
       m_bDropping = false;
+      end_frame(rTarget, rOut);
     }
     return;
   }
@@ -162,12 +163,9 @@ void evdev_device::decode(const input_event& e, const input_target& rTarget,
         m_bTouch = e.value != 0;
       } else if (e.code == BTN_LEFT) {
         m_bLeft = e.value != 0;
-      } else if (const unsigned nKey = m_bKeys ? virtual_key_of(e.code) : 0) {
+      } else if (m_bKeys) {
         // Value 2 is the device's own auto-repeat: another key down.
-        display_input_event k = {};
-        k.type = e.value != 0 ? display_input_key_down : display_input_key_up;
-        k.key = nKey;
-        rOut.push_back(k);
+        key(e.code, e.value != 0, rOut);
       }
       break;
     case EV_REL:
@@ -198,6 +196,59 @@ void evdev_device::decode(const input_event& e, const input_target& rTarget,
       break;
     default:
       break;  // other types (and unknown ones) mean nothing to the framework
+  }
+}
+
+void evdev_device::key(unsigned nCode, bool bDown, std::vector<display_input_event>& rOut) {
+  const unsigned nKey = virtual_key_of(nCode);
+  if (nKey == 0) return;
+  display_input_event k = {};
+  k.type = bDown ? display_input_key_down : display_input_key_up;
+  k.key = nKey;
+  rOut.push_back(k);
+  m_keysDown[nCode] = bDown;
+}
+
+// Reads back what the dropped events changed: buttons and keys, the touch
+// position, and every slot's contact.
+void evdev_device::resync(std::vector<display_input_event>& rOut) {
+  std::vector<uint8_t> keys(KEY_MAX / 8 + 1, 0);
+  if (kernel().ioctl(m_fd, EVIOCGKEY(keys.size()), keys.data()) >= 0) {
+    m_bTouch = test_bit(keys, BTN_TOUCH);
+    m_bLeft = test_bit(keys, BTN_LEFT);
+    for (unsigned n = 0; n < m_keysDown.size(); ++n)
+      if (m_keysDown[n] && !test_bit(keys, n)) key(n, false, rOut);
+  }
+  input_absinfo info = {};
+  if (m_bSingleTouch && kernel().ioctl(m_fd, EVIOCGABS(ABS_X), &info) >= 0) m_nRawX = info.value;
+  if (m_bSingleTouch && kernel().ioctl(m_fd, EVIOCGABS(ABS_Y), &info) >= 0) m_nRawY = info.value;
+  if (!m_bMultiTouch) return;
+  if (kernel().ioctl(m_fd, EVIOCGABS(ABS_MT_SLOT), &info) >= 0) m_nSlot = info.value;
+  std::vector<int32_t> values(m_slots.size() + 1);
+  const unsigned nBytes = (unsigned)(values.size() * sizeof(int32_t));
+  for (unsigned nCode : {ABS_MT_TRACKING_ID, ABS_MT_POSITION_X, ABS_MT_POSITION_Y}) {
+    values[0] = (int32_t)nCode;
+    if (kernel().ioctl(m_fd, EVIOCGMTSLOTS(nBytes), values.data()) < 0) continue;
+    // The pointer's contact ended unseen: lift it, so that a new contact
+    // starts a new touch rather than dragging the old one.
+    if (nCode == ABS_MT_TRACKING_ID && m_nPointer >= 0 &&
+        values[(size_t)m_nPointer + 1] != m_slots[(size_t)m_nPointer].nTrackingId) {
+      release(rOut);
+      m_nPointer = -1;
+    }
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+      slot& s = m_slots[i];
+      const int32_t n = values[i + 1];
+      if (nCode == ABS_MT_TRACKING_ID) {
+        if (n < 0)
+          s.bIgnored = false;
+        else if (n != s.nTrackingId)
+          s.bIgnored = m_nPointer >= 0;
+        s.nTrackingId = n;
+      }
+      if (nCode == ABS_MT_POSITION_X) s.x = n;
+      if (nCode == ABS_MT_POSITION_Y) s.y = n;
+    }
   }
 }
 

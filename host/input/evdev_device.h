@@ -59,6 +59,8 @@ class evdev_device {
   void end_mouse_frame(const input_target& rTarget, std::vector<display_input_event>& rOut);
   void touch(display_input_type eType, int x, int y, std::vector<display_input_event>& rOut);
   void release(std::vector<display_input_event>& rOut);
+  void resync(std::vector<display_input_event>& rOut);
+  void key(unsigned nCode, bool bDown, std::vector<display_input_event>& rOut);
 
   int m_fd = -1;
   libevdev* m_pCaps = nullptr;
@@ -69,8 +71,11 @@ class evdev_device {
   // Bytes of an event a read cut short.
   uint8_t m_partial[sizeof(input_event)] = {};
   size_t m_nPartial = 0;
-  // After SYN_DROPPED everything up to the next SYN_REPORT is dropped.
+  // After SYN_DROPPED everything up to the next SYN_REPORT is dropped, and
+  // the state is then read back from the device.
   bool m_bDropping = false;
+  // Key codes (below 256) held down, as told to the framework.
+  std::vector<bool> m_keysDown = std::vector<bool>(256, false);
   // Touch: the slots (multi-touch) or the one contact (single touch).
   std::vector<slot> m_slots;
   int m_nSlot = 0;

@@ -29,6 +29,10 @@ struct FakeKernel::Node {
   EvdevCaps caps;
   std::deque<uint8_t> queue;
   size_t nChunk = 0;
+  size_t nLimit = 0;
+  std::map<unsigned, bool> keyState;
+  std::map<unsigned, int> absValue;
+  std::map<unsigned, std::map<int, int>> slotValue;  // MT code to slot to value
   // fbdev
   FbdevSpec fb;
   std::vector<uint8_t> memory;
@@ -133,8 +137,28 @@ void FakeKernel::AddEvdev(const std::string& strPath, const EvdevCaps& caps) {
 }
 
 void FakeKernel::Feed(const std::string& strPath, const std::vector<input_event>& events) {
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(events.data());
-  find(strPath)->queue.insert(find(strPath)->queue.end(), p, p + events.size() * sizeof(input_event));
+  Node* n = find(strPath);
+  for (const input_event& e : events) {
+    if (e.type == EV_KEY) n->keyState[e.code] = e.value != 0;
+    if (e.type == EV_ABS) {
+      n->absValue[e.code] = e.value;
+      if (e.code > ABS_MT_SLOT) n->slotValue[e.code][n->absValue[ABS_MT_SLOT]] = e.value;
+    }
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&e);
+    n->queue.insert(n->queue.end(), p, p + sizeof e);
+    if (n->nLimit != 0 && n->queue.size() > n->nLimit * sizeof(input_event)) {
+      n->queue.clear();
+      input_event d = {};
+      d.type = EV_SYN;
+      d.code = SYN_DROPPED;
+      const uint8_t* pd = reinterpret_cast<const uint8_t*>(&d);
+      n->queue.insert(n->queue.end(), pd, pd + sizeof d);
+    }
+  }
+}
+
+void FakeKernel::SetBufferLimit(const std::string& strPath, size_t nEvents) {
+  find(strPath)->nLimit = nEvents;
 }
 
 void FakeKernel::FeedBytes(const std::string& strPath, const std::string& strBytes) {
@@ -250,6 +274,27 @@ int FakeKernel::evdev_ioctl(Node& n, unsigned long nRequest, void* pArg) {
     for (unsigned p : c.props) set_bit(bits, p);
     return copy_bits(bits, pArg, nSize);
   }
+  if (nNr == _IOC_NR(EVIOCGKEY(0))) {
+    std::vector<uint8_t> bits;
+    for (const auto& k : n.keyState)
+      if (k.second) set_bit(bits, k.first);
+    return copy_bits(bits, pArg, nSize);
+  }
+  if (nNr == _IOC_NR(EVIOCGMTSLOTS(0)) && nSize >= 4) {
+    uint32_t nCode;
+    std::memcpy(&nCode, pArg, 4);
+    int nSlots = 0;
+    for (const auto& a : c.abs)
+      if (a.first == ABS_MT_SLOT) nSlots = a.second.maximum + 1;
+    if (nCode <= ABS_MT_SLOT || nCode > ABS_MAX || nSlots == 0) return fail(EINVAL);
+    int32_t* pValues = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(pArg) + 4);
+    const std::map<int, int>& values = n.slotValue[nCode];
+    for (int i = 0; i < nSlots && (size_t)(i + 2) * 4 <= nSize; ++i) {
+      auto it = values.find(i);
+      pValues[i] = it != values.end() ? it->second : (nCode == ABS_MT_TRACKING_ID ? -1 : 0);
+    }
+    return 0;
+  }
   if (nNr >= 0x20 && nNr < 0x20 + EV_CNT) {
     std::vector<uint8_t> bits;
     const unsigned nType = nNr - 0x20;
@@ -271,6 +316,8 @@ int FakeKernel::evdev_ioctl(Node& n, unsigned long nRequest, void* pArg) {
     input_absinfo info = {};
     for (const auto& a : c.abs)
       if (a.first == nNr - 0x40) info = a.second;
+    auto it = n.absValue.find(nNr - 0x40);
+    if (it != n.absValue.end()) info.value = it->second;
     std::memcpy(pArg, &info, sizeof info);
     return 0;
   }

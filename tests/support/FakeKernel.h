@@ -64,6 +64,10 @@ class FakeKernel : public qhost::kernel_io {
   void FeedBytes(const std::string& strPath, const std::string& strBytes);
   // Reads return at most this many bytes (0: whole events, as the kernel does).
   void SetReadChunk(const std::string& strPath, size_t nBytes);
+  // A client buffer of nEvents: when more are waiting, the kernel drops them
+  // all and queues SYN_DROPPED. The device's state (EVIOCGKEY, EVIOCGABS,
+  // EVIOCGMTSLOTS) always follows every event fed.
+  void SetBufferLimit(const std::string& strPath, size_t nEvents);
   // Gone: opens fail with ENOENT, reads of open descriptors with ENODEV.
   void Unplug(const std::string& strPath);
   // Back, as a new device node; descriptors from before stay dead.

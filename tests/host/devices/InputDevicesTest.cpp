@@ -278,9 +278,10 @@ TEST_F(InputDevices, BadStreamsNeverMisplaceATouch) {
       {{{EV_ABS, ABS_MT_SLOT, 0}, {EV_ABS, ABS_MT_POSITION_X, 200}}, {{kMove, 20, 10}}},
       // Outside the axis range: at the edge.
       {{{EV_ABS, ABS_MT_POSITION_X, -5000}, {EV_ABS, ABS_MT_POSITION_Y, 99999}}, {{kMove, 0, 47}}},
-      // What came with a SYN_DROPPED up to the next report is dropped.
+      // After a SYN_DROPPED the events up to the next report are dropped and
+      // the state is read back from the device.
       {{{EV_ABS, ABS_MT_POSITION_X, 300}, {EV_SYN, SYN_DROPPED, 0}, {EV_ABS, ABS_MT_POSITION_X, 400}},
-       {}},
+       {{kMove, 40, 47}}},
       {{{EV_ABS, ABS_MT_POSITION_X, 500}}, {{kMove, 50, 47}}},
       {{{EV_ABS, ABS_MT_TRACKING_ID, -1}}, {{kUp, 50, 47}}},
   });
@@ -319,6 +320,54 @@ TEST_F(InputDevices, AFloodIsReadInBoundedLooksAndEndsWhereTheFingerDid) {
   // The last position, 246 of 630 units across 63 pixels.
   EXPECT_EQ((Got{kUp, 25, 0}), got.back());
   for (size_t i = 1; i + 1 < got.size(); ++i) EXPECT_EQ(kMove, got[i].nMsg);
+}
+
+struct DropCase {
+  const char* pName;
+  qtest::EvdevCaps caps;
+  std::vector<Ev> before;  // read in full
+  std::vector<Ev> during;  // overflows the buffer, ends with a report
+  std::vector<Got> want;   // what the events after the drop amount to
+};
+
+TEST_F(InputDevices, WhatAnOverflowDroppedIsReadBackFromTheDevice) {
+  std::vector<Ev> slide;
+  for (int i = 0; i < 50; ++i) slide.insert(slide.end(), {{EV_ABS, ABS_MT_POSITION_X, 100 + i * 8}, {EV_SYN, SYN_REPORT, 0}});
+  std::vector<Ev> slideAndLift = slide, slideAndRetouch = slide, press = slide, rub = slide;
+  slideAndLift.insert(slideAndLift.end(), {{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_SYN, SYN_REPORT, 0}});
+  slideAndRetouch.insert(slideAndRetouch.end(),
+                         {{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_SYN, SYN_REPORT, 0},
+                          {EV_ABS, ABS_MT_TRACKING_ID, 8}, {EV_ABS, ABS_MT_POSITION_X, 300},
+                          {EV_ABS, ABS_MT_POSITION_Y, 300}, {EV_SYN, SYN_REPORT, 0}});
+  std::vector<Ev> resistive;
+  for (int i = 0; i < 50; ++i) resistive.insert(resistive.end(), {{EV_ABS, ABS_X, 300 + i}, {EV_SYN, SYN_REPORT, 0}});
+  resistive.insert(resistive.end(), {{EV_KEY, BTN_TOUCH, 0}, {EV_SYN, SYN_REPORT, 0}});
+  std::vector<Ev> typing;
+  for (int i = 0; i < 20; ++i) typing.insert(typing.end(), {{EV_KEY, KEY_B, 1}, {EV_SYN, SYN_REPORT, 0}, {EV_KEY, KEY_B, 0}, {EV_SYN, SYN_REPORT, 0}});
+  typing.insert(typing.end(), {{EV_KEY, KEY_A, 0}, {EV_SYN, SYN_REPORT, 0}});
+  const std::vector<Ev> touch = {{EV_ABS, ABS_MT_TRACKING_ID, 7}, {EV_ABS, ABS_MT_POSITION_X, 100},
+                                 {EV_ABS, ABS_MT_POSITION_Y, 100}, {EV_SYN, SYN_REPORT, 0}};
+  const DropCase cases[] = {
+      {"held finger moves to where it is", MultiTouchPanel(), touch, slide, {{kMove, 49, 10}}},
+      {"lifted finger lets go", MultiTouchPanel(), touch, slideAndLift, {{kUp, 10, 10}}},
+      {"a new finger is a new touch", MultiTouchPanel(), touch, slideAndRetouch,
+       {{kUp, 10, 10}, {kDown, 30, 30}}},
+      {"resistive panel lets go", ResistivePanel(),
+       {{EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 300}, {EV_ABS, ABS_Y, 300}, {EV_SYN, SYN_REPORT, 0}},
+       resistive, {{kUp, 10, 20}}},
+      {"released key goes up", Keyboard(), {{EV_KEY, KEY_A, 1}, {EV_SYN, SYN_REPORT, 0}}, typing,
+       {{WM_KEYUP, 'A', 3}}},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.pName);
+    m_kernel.AddEvdev(kDev, c.caps);
+    Select("evdev:/dev/input/event0");
+    Feed(c.before, false);
+    EXPECT_EQ(1u, Input().size());
+    m_kernel.SetBufferLimit(kDev, 8);
+    Feed(c.during, false);
+    EXPECT_EQ(c.want, Input());
+  }
 }
 
 TEST_F(InputDevices, UnpluggedDevicesReleaseTheTouchAndComeBack) {
