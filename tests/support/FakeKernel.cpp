@@ -11,6 +11,8 @@
 #include <cstring>
 #include <deque>
 
+#include <gtest/gtest.h>
+
 namespace qtest {
 
 enum Kind { kEvdev, kFbdev, kDrm };
@@ -109,6 +111,8 @@ FakeKernel::FakeKernel() : m_pPrevious(qhost::set_kernel(this)) {}
 
 FakeKernel::~FakeKernel() {
   qhost::set_kernel(m_pPrevious);
+  // What is still open would be closed later on the real kernel.
+  EXPECT_EQ(0u, m_fds.size()) << "descriptors of the fake kernel left open";
 }
 
 FakeKernel::Node* FakeKernel::find(const std::string& strPath) const {

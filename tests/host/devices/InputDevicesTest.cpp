@@ -84,8 +84,9 @@ class InputDevices : public usertest::UserTest {
     SetFocus(m_hWnd);
   }
   void TearDown() override {
-    qhost::reset_input_devices();
     UserTest::TearDown();
+    unsetenv("QIMBA_INPUT");
+    qhost::reset_input_devices();
   }
 
   void Select(const char* pValue) {
@@ -200,6 +201,19 @@ TEST_F(InputDevices, KeyboardsGiveVirtualKeysWithTheirRepeat) {
        {{WM_KEYDOWN, '0', 0}, {WM_KEYDOWN, 0x7B, 0}, {WM_KEYDOWN, VK_ESCAPE, 0},
         {WM_KEYDOWN, VK_UP, 0}}},
   });
+}
+
+TEST_F(InputDevices, EventsCarryTheTickCountTheyWereReadAt) {
+  m_kernel.AddEvdev(kDev, Keyboard());
+  Select("evdev:/dev/input/event0");
+  qhost::set_manual_clock(123456);
+  Feed({{EV_KEY, KEY_ESC, 1}});
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, NULL, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(123456u, msg.time);
+  // With nothing else to wait for, a wait on the manual clock ends at once.
+  EXPECT_EQ(-1, GetMessageW(&msg, NULL, WM_KEYDOWN, WM_KEYDOWN));
+  EXPECT_EQ((DWORD)ERROR_TIMEOUT, GetLastError());
 }
 
 struct TransformCase {
