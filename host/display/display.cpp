@@ -74,6 +74,10 @@ void display::mark_written() {
   ++m_nFrames;
 }
 
+void display::mark_area_written(int, int, int, int) {
+  mark_written();
+}
+
 uint32_t display::frame_counter() const {
   return m_nFrames;
 }

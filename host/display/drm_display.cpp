@@ -320,19 +320,39 @@ class drm_display : public display {
     m_pPixels = m_frame.data();
   }
 
-  void mark_written() override {
+  void mark_written() override { mark_area_written(0, 0, m_nWidth, m_nHeight); }
+
+  void mark_area_written(int x, int y, int cx, int cy) override {
     display::mark_written();
+    frame_rect r;
+    r.x = x, r.y = y, r.cx = cx, r.cy = cy;
     if (!m_pCard->flipping()) {
       const dumb_buffer& b = m_pCard->front();
-      scan_out(m_frame.data(), m_nStride, panel(b), b.pMap);
+      scan_out(m_frame.data(), m_nStride, panel(b), b.pMap, r);
       return;
     }
     // While the last flip is pending the back buffer is still on screen; the
-    // frame waits for the next write rather than tear.
+    // change waits for the next write rather than tear.
+    m_rcPending = m_rcPending.joined(r);
     if (!m_pCard->flip_done()) return;
+    // The back buffer is two flips old: it takes this change and the last.
+    frame_rect both = m_rcPending.joined(m_rcLast);
+    m_rcLast = m_rcPending;
+    m_rcPending = frame_rect();
+    if (m_nWholeFrames > 0) {
+      --m_nWholeFrames;
+      both.x = both.y = 0;
+      both.cx = m_nWidth;
+      both.cy = m_nHeight;
+    }
     const dumb_buffer& b = m_pCard->back();
-    scan_out(m_frame.data(), m_nStride, panel(b), b.pMap);
+    scan_out(m_frame.data(), m_nStride, panel(b), b.pMap, both);
     m_pCard->flip();
+    if (!m_pCard->flipping()) {
+      // The card cannot flip: from now on the shown buffer is drawn in place.
+      const dumb_buffer& f = m_pCard->front();
+      scan_out(m_frame.data(), m_nStride, panel(f), f.pMap);
+    }
   }
 
  private:
@@ -343,6 +363,9 @@ class drm_display : public display {
 
   std::unique_ptr<drm_card> m_pCard;
   std::vector<uint8_t> m_frame;
+  frame_rect m_rcPending;
+  frame_rect m_rcLast;
+  int m_nWholeFrames = 2;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // either channel order (from the offsets the device reports). The framework
 // draws straight into the mapping when the panel's layout is its own; else,
 // and when the panel is rotated or can pan between two frames, it draws into
-// a frame in memory that each write copies to the panel.
+// a frame in memory whose written parts are copied to the panel (panning:
+// into the hidden frame, shown at the next vertical blank).
 #include <fcntl.h>
 #include <linux/fb.h>
 #include <sys/ioctl.h>
@@ -61,18 +62,31 @@ class fbdev_display : public display {
     kernel().close(m_fd);
   }
 
-  void mark_written() override {
+  void mark_written() override { mark_area_written(0, 0, m_nWidth, m_nHeight); }
+
+  void mark_area_written(int x, int y, int cx, int cy) override {
     display::mark_written();
     if (m_frame.empty()) return;
+    frame_rect r;
+    r.x = x, r.y = y, r.cx = cx, r.cy = cy;
     if (!m_bPanning) {
-      wait_for_vsync();
-      scan_out(m_frame.data(), m_nStride, m_panel, visible_frame());
+      // What the panel showed before is replaced by the whole frame first.
+      if (m_nWholeFrames > 0) m_nWholeFrames = 0, r = whole();
+      scan_out(m_frame.data(), m_nStride, m_panel, visible_frame(), r);
       return;
     }
-    // Draw the hidden frame, then show it at the next vertical blank.
+    // The hidden frame is two writes old: it takes this change and the one
+    // before (the whole frame until each half has been drawn once); then it
+    // is shown at the next vertical blank.
+    frame_rect both = r.joined(m_rcLast);
+    m_rcLast = r;
+    if (m_nWholeFrames > 0) {
+      --m_nWholeFrames;
+      both = whole();
+    }
     fb_var_screeninfo var = m_var;
     var.yoffset = m_var.yoffset == 0 ? m_var.yres : 0;
-    scan_out(m_frame.data(), m_nStride, m_panel, frame_at(var.yoffset));
+    scan_out(m_frame.data(), m_nStride, m_panel, frame_at(var.yoffset), both);
     wait_for_vsync();
     if (kernel().ioctl(m_fd, FBIOPAN_DISPLAY, &var) == 0) {
       m_var.yoffset = var.yoffset;
@@ -88,6 +102,12 @@ class fbdev_display : public display {
     return m_pMap + (size_t)nY * m_panel.nStride + (size_t)m_var.xoffset * (m_nBitsPixel / 8);
   }
   uint8_t* visible_frame() const { return frame_at(m_var.yoffset); }
+  frame_rect whole() const {
+    frame_rect r;
+    r.cx = m_nWidth;
+    r.cy = m_nHeight;
+    return r;
+  }
 
   void wait_for_vsync() {
     if (!m_bVsync) return;
@@ -104,6 +124,8 @@ class fbdev_display : public display {
   bool m_bPanning;
   bool m_bVsync = true;
   std::vector<uint8_t> m_frame;
+  frame_rect m_rcLast;
+  int m_nWholeFrames = 2;
 };
 
 }  // namespace

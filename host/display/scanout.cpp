@@ -2,6 +2,7 @@
 // else one pixel at a time through the rotation and channel swap.
 #include "scanout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,10 +19,10 @@ inline uint32_t swap_8888(uint32_t n) {
 
 template <class TPixel, TPixel (*Convert)(TPixel)>
 void copy_pixels(const uint8_t* pFrame, ptrdiff_t nFrameStride, int nWidth, int nHeight,
-                 const panel_layout& rPanel, uint8_t* pPanel) {
-  for (int y = 0; y < nHeight; ++y) {
+                 const panel_layout& rPanel, uint8_t* pPanel, const frame_rect& r) {
+  for (int y = r.y; y < r.y + r.cy; ++y) {
     const TPixel* pRow = reinterpret_cast<const TPixel*>(pFrame + y * nFrameStride);
-    for (int x = 0; x < nWidth; ++x) {
+    for (int x = r.x; x < r.x + r.cx; ++x) {
       int px, py;
       panel_point(rPanel.nRotation, nWidth, nHeight, x, y, px, py);
       TPixel* pOut = reinterpret_cast<TPixel*>(pPanel + py * rPanel.nStride) + px;
@@ -85,22 +86,41 @@ void frame_point_of_panel(int nRotation, int nWidth, int nHeight, int x, int y, 
   }
 }
 
+frame_rect frame_rect::joined(const frame_rect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  frame_rect r;
+  r.x = std::min(x, o.x);
+  r.y = std::min(y, o.y);
+  r.cx = std::max(x + cx, o.x + o.cx) - r.x;
+  r.cy = std::max(y + cy, o.y + o.cy) - r.y;
+  return r;
+}
+
 void scan_out(const uint8_t* pFrame, ptrdiff_t nFrameStride, const panel_layout& rPanel,
-              uint8_t* pPanel) {
+              uint8_t* pPanel, const frame_rect& rRect) {
   int w, h;
   frame_size_of(rPanel, w, h);
-  const size_t nRowBytes = (size_t)w * (rPanel.nBitsPixel / 8);
+  const int nBytes = rPanel.nBitsPixel / 8;
   if (rPanel.nRotation == 0 && !rPanel.bBgr) {
-    for (int y = 0; y < h; ++y)
-      std::memcpy(pPanel + y * rPanel.nStride, pFrame + y * nFrameStride, nRowBytes);
+    for (int y = rRect.y; y < rRect.y + rRect.cy; ++y)
+      std::memcpy(pPanel + y * rPanel.nStride + rRect.x * nBytes,
+                  pFrame + y * nFrameStride + rRect.x * nBytes, (size_t)rRect.cx * nBytes);
     return;
   }
   if (rPanel.nBitsPixel == 16)
     (rPanel.bBgr ? copy_pixels<uint16_t, swap_565> : copy_pixels<uint16_t, same_565>)(
-        pFrame, nFrameStride, w, h, rPanel, pPanel);
+        pFrame, nFrameStride, w, h, rPanel, pPanel, rRect);
   else
     (rPanel.bBgr ? copy_pixels<uint32_t, swap_8888> : copy_pixels<uint32_t, same_8888>)(
-        pFrame, nFrameStride, w, h, rPanel, pPanel);
+        pFrame, nFrameStride, w, h, rPanel, pPanel, rRect);
+}
+
+void scan_out(const uint8_t* pFrame, ptrdiff_t nFrameStride, const panel_layout& rPanel,
+              uint8_t* pPanel) {
+  frame_rect all;
+  frame_size_of(rPanel, all.cx, all.cy);
+  scan_out(pFrame, nFrameStride, rPanel, pPanel, all);
 }
 
 bool parse_rotation(const char* pText, int& rRotation) {

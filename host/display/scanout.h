@@ -30,7 +30,19 @@ void panel_point(int nRotation, int nWidth, int nHeight, int x, int y, int& rPan
 void frame_point_of_panel(int nRotation, int nWidth, int nHeight, int x, int y, int& rFrameX,
                           int& rFrameY);
 
-// Copies the whole frame (its size from frame_size_of) onto the panel.
+// A rectangle of the frame, in frame pixels.
+struct frame_rect {
+  int x = 0, y = 0, cx = 0, cy = 0;
+  bool empty() const { return cx <= 0 || cy <= 0; }
+  // The smallest rectangle holding both.
+  frame_rect joined(const frame_rect& o) const;
+};
+
+// Copies a rectangle of the frame (inside the frame, whose size comes from
+// frame_size_of) onto the panel.
+void scan_out(const uint8_t* pFrame, ptrdiff_t nFrameStride, const panel_layout& rPanel,
+              uint8_t* pPanel, const frame_rect& rRect);
+// The whole frame.
 void scan_out(const uint8_t* pFrame, ptrdiff_t nFrameStride, const panel_layout& rPanel,
               uint8_t* pPanel);
 

@@ -63,6 +63,9 @@ class display {
   virtual bool refresh(int x, int y, int cx, int cy);
   // Called after drawing on the display: bumps the frame counter.
   virtual void mark_written();
+  // The same after drawing inside the rectangle only (already inside the
+  // display), so that panels fed from a copy of the frame take just that part.
+  virtual void mark_area_written(int x, int y, int cx, int cy);
   virtual uint32_t frame_counter() const;
   // The input queue (virtual display only; others refuse): a ring of fixed
   // size, written by a viewer and read by the application. push fails when

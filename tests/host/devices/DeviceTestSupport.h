@@ -66,6 +66,21 @@ inline void DrawPattern(int w, int h, int bpp) {
   DeleteObject(hbm);
 }
 
+// A few small fills and pixels of changing colours, as a repaint draws them.
+inline void DrawSmallFills() {
+  static int s_nRound = 0;
+  ++s_nRound;
+  HDC hdc = GetDC(NULL);
+  for (int i = 0; i < 3; ++i) {
+    HBRUSH hBrush = CreateSolidBrush(RGB(40 * i + s_nRound * 7, 200 - s_nRound * 11, 90 + i));
+    RECT rc = {2 + i * 9 + s_nRound, 1 + i * 5, 7 + i * 9 + s_nRound, 4 + i * 6 + s_nRound};
+    FillRect(hdc, &rc, hBrush);
+    DeleteObject(hBrush);
+  }
+  SetPixel(hdc, s_nRound % 7, 3, RGB(255, 255, 0));
+  ReleaseDC(NULL, hdc);
+}
+
 // The panel pixel of a frame pixel, written out for each rotation.
 inline void PanelOf(int nRotation, int w, int h, int x, int y, int& px, int& py) {
   if (nRotation == 90) {

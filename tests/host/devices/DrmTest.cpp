@@ -48,6 +48,13 @@ TEST(Drm, ShowsThePreferredModeByPageFlipsAndRestoresTheOldOne) {
     ASSERT_NE(nullptr, pShown);
     EXPECT_EQ(256u, nPitch);
     EXPECT_EQ(0, PanelMismatches(pShown, nPitch, 0, false, 64, 48, 32));
+    // Small writes: each buffer takes what changed since it was last shown.
+    for (int i = 0; i < 3; ++i) {
+      devicetest::DrawSmallFills();
+      pShown = k.DrmShown(kCard, nPitch);
+      EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), pShown, nPitch, 0,
+                                               false, 64, 48, 32));
+    }
     k.ClearCalls();
   }
   EXPECT_EQ((Calls{"SETCRTC fb=7 80x60", "RMFB 50", "RMFB 51"}), k.Calls());
@@ -95,6 +102,11 @@ TEST(Drm, TakesTheModeDepthAndRotationAsked) {
     ASSERT_NE(nullptr, pShown);
     EXPECT_EQ(0, PanelMismatches(pShown, nPitch, p->rotation(), false, c.nFrameWidth,
                                  c.nFrameHeight, c.nBits));
+    devicetest::DrawSmallFills();
+    pShown = k.DrmShown(kCard, nPitch);
+    EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), pShown, nPitch,
+                                             p->rotation(), false, c.nFrameWidth,
+                                             c.nFrameHeight, c.nBits));
     qhost::reset_current_display();
   }
 }
@@ -121,11 +133,13 @@ TEST(Drm, CardsThatCannotFlipAreDrawnInPlace) {
   displaytest::ScopedDisplay display("drm:/dev/dri/card0:32x24", nullptr);
   ASSERT_NE(nullptr, qhost::current_display());
   DrawPattern(32, 24, 32);
-  DrawPattern(32, 24, 32);
+  devicetest::DrawSmallFills();
   uint32_t nPitch = 0;
   const uint8_t* pShown = k.DrmShown(kCard, nPitch);
   EXPECT_EQ(50u, k.DrmShownFb(kCard));
-  EXPECT_EQ(0, PanelMismatches(pShown, nPitch, 0, false, 32, 24, 32));
+  std::shared_ptr<qhost::display> p = qhost::current_display();
+  EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), pShown, nPitch, 0, false,
+                                           32, 24, 32));
 }
 
 TEST(Drm, RefusesCardsAndValuesItCannotUse) {

@@ -50,8 +50,14 @@ TEST(Fbdev, ShowsTheFrameExactlyInEveryLayout) {
       EXPECT_EQ(0, PanelMismatches(k.FbShown(kFb), c.spec.fix.line_length, p->rotation(),
                                    c.spec.var.red.offset == 0, c.nFrameWidth, c.nFrameHeight,
                                    bpp));
-      // No pan without two frames; the vertical blank is waited for before a copy.
-      for (const std::string& s : k.Calls()) EXPECT_EQ(c.bDirect ? "" : "VSYNC", s);
+      // No pan, and no wait, without two frames.
+      EXPECT_TRUE(k.Calls().empty());
+      // Small writes afterwards reach the panel as they are.
+      devicetest::DrawSmallFills();
+      EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), k.FbShown(kFb),
+                                               c.spec.fix.line_length, p->rotation(),
+                                               c.spec.var.red.offset == 0, p->width(),
+                                               p->height(), bpp));
     }
     EXPECT_EQ(0u, k.OpenDescriptors());
   }
@@ -75,6 +81,12 @@ TEST(Fbdev, PansBetweenTwoFramesAtTheVerticalBlank) {
   ReleaseDC(NULL, hdc);
   EXPECT_EQ((std::vector<std::string>{"VSYNC", "PAN 0,0"}), k.Calls());
   EXPECT_EQ(0xFFFFFFu, *reinterpret_cast<const uint32_t*>(k.FbShown(kFb)) & 0xFFFFFF);
+  // Each half takes what changed since it was last shown.
+  for (int i = 0; i < 3; ++i) {
+    devicetest::DrawSmallFills();
+    EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), k.FbShown(kFb), 128, 0,
+                                             false, 32, 24, 32));
+  }
 }
 
 TEST(Fbdev, DriversWithoutVsyncAreAskedOnce) {
