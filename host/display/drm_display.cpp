@@ -2,8 +2,8 @@
 // by page flips. The card's ioctls are made here with the kernel's own
 // structures (libdrm's headers) through qhost::kernel(), not through libdrm's
 // helpers, which would call the kernel directly and pass by the test's fake.
-// The mode the card showed before is put back when the display closes and on
-// a fatal signal.
+// The mode the card showed before is put back when the display closes, at
+// exit and on a fatal signal.
 #include <drm.h>
 #include <drm_mode.h>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,9 @@ class drm_card {
       return fail(std::string("cannot set the mode (") + std::strerror(errno) + ")", rError);
     g_saved.bActive = 1;
     catch_fatal_signals(true);
+    // The current display is kept to the end of the process, never destroyed.
+    static const bool s_bAtExit = std::atexit(restore_saved_mode) == 0;
+    (void)s_bAtExit;
     return true;
   }
 

@@ -189,4 +189,19 @@ TEST(DrmDeathTest, AFatalSignalPutsTheOldModeBack) {
       ::testing::KilledBySignal(SIGTERM), "fake kernel: SETCRTC fb=7 80x60");
 }
 
+TEST(DrmDeathTest, ExitPutsTheOldModeBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static qtest::FakeKernel* s_pKernel = new qtest::FakeKernel;
+        s_pKernel->AddDrm(kCard, OneConnector());
+        setenv("QIMBA_DISPLAY", "drm:/dev/dri/card0", 1);
+        qhost::reset_current_display();
+        if (!qhost::current_display()) std::_Exit(3);
+        s_pKernel->TraceTo(2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "fake kernel: SETCRTC fb=7 80x60");
+}
+
 }  // namespace
