@@ -71,6 +71,12 @@ void configure(input_state& s, const std::shared_ptr<display>& pDisplay) {
 void scan(input_state& s) {
   std::vector<std::string> names;
   if (!kernel().list_dir(kInputDir, names)) return;
+  // A node that went away may come back as another device.
+  for (device_entry& d : s.devices) {
+    bool bListed = false;
+    for (const std::string& strName : names) bListed = bListed || d.strPath == kInputDir + ("/" + strName);
+    if (!bListed) d.bUseless = false;
+  }
   for (const std::string& strName : names) {
     if (strName.compare(0, 5, "event") != 0) continue;
     const std::string strPath = std::string(kInputDir) + "/" + strName;

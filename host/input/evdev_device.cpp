@@ -114,6 +114,8 @@ bool evdev_device::probe(std::string& rError) {
   if (m_bMultiTouch) {
     const int nSlots = libevdev_get_abs_maximum(d, ABS_MT_SLOT) + 1;
     m_slots.resize((size_t)std::max(1, std::min(nSlots, kMaxSlots)));
+    // Events continue in the slot the device last selected.
+    m_nSlot = std::max(0, libevdev_get_abs_info(d, ABS_MT_SLOT)->value);
   }
   return true;
 }

@@ -411,9 +411,10 @@ TEST_F(InputDevices, UnpluggedDevicesReleaseTheTouchAndComeBack) {
 
 TEST_F(InputDevices, AutoOpensWhatReportsTouchPointerOrKeysAndReportsFailuresOnce) {
   m_kernel.AddEvdev("/dev/input/event0", Keyboard());
-  m_kernel.AddEvdev("/dev/input/event1", {"accelerometer", {}, {},
-                                          {{ABS_X, Axis(-512, 512)}, {ABS_Y, Axis(-512, 512)},
-                                           {ABS_Z, Axis(-512, 512)}}, {}});
+  const qtest::EvdevCaps accelerometer = {
+      "accelerometer", {}, {},
+      {{ABS_X, Axis(-512, 512)}, {ABS_Y, Axis(-512, 512)}, {ABS_Z, Axis(-512, 512)}}, {}};
+  m_kernel.AddEvdev("/dev/input/event1", accelerometer);
   m_kernel.AddEvdev("/dev/input/event2", MultiTouchPanel());
   Select("auto");
   Feed({{EV_KEY, KEY_DOWN, 1}}, true, "/dev/input/event0");
@@ -427,16 +428,26 @@ TEST_F(InputDevices, AutoOpensWhatReportsTouchPointerOrKeysAndReportsFailuresOnc
   qhost::advance_manual_clock(1000);
   EXPECT_EQ((std::vector<Got>{{kDown, 32, 24}}), Input());
   EXPECT_EQ(1, m_kernel.Opens("/dev/input/event1"));
+  // Its node goes, and comes back as a panel: that one is used.
+  m_kernel.Unplug("/dev/input/event1");
+  qhost::advance_manual_clock(1000);
+  Input();
+  m_kernel.AddEvdev("/dev/input/event1", ResistivePanel());
+  Feed({{EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 200}, {EV_ABS, ABS_Y, 100}}, true,
+       "/dev/input/event1");
+  qhost::advance_manual_clock(1000);
+  EXPECT_EQ((std::vector<Got>{{kDown, 0, 0}}), Input());
 
   // Named devices that cannot be used are reported, each once.
   testing::internal::CaptureStderr();
-  Select("evdev:/dev/input/event1,evdev:/dev/input/event7,evdev:/dev/input/event0");
+  m_kernel.AddEvdev("/dev/input/event4", accelerometer);
+  Select("evdev:/dev/input/event4,evdev:/dev/input/event7,evdev:/dev/input/event0");
   for (int i = 0; i < 3; ++i) {
     Input();
     qhost::advance_manual_clock(1000);
   }
   EXPECT_EQ(
-      "qimba input: cannot open /dev/input/event1: it reports no touch, pointer or keys\n"
+      "qimba input: cannot open /dev/input/event4: it reports no touch, pointer or keys\n"
       "qimba input: cannot open /dev/input/event7: No such file or directory\n",
       testing::internal::GetCapturedStderr());
 }
