@@ -37,7 +37,8 @@ void SmallFills(benchmark::State& state) {
     FillRect(hdc, &rc, hBrush);
   }
   ReleaseDC(NULL, hdc);
-  state.counters["fills/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["fills/s"] =
+      benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_MemoryDisplay(benchmark::State& state) {

@@ -15,20 +15,23 @@
 
 namespace {
 
-input_absinfo Axis(int nMin, int nMax) {
-  input_absinfo a = {};
-  a.minimum = nMin;
-  a.maximum = nMax;
-  return a;
-}
-
 qtest::EvdevCaps Device(unsigned nKind) {
   switch (nKind % 4) {
     case 0:
-      return {"mt", {BTN_TOUCH}, {}, {{ABS_MT_SLOT, Axis(0, 9)}, {ABS_MT_TRACKING_ID, Axis(0, 65535)},
-              {ABS_MT_POSITION_X, Axis(0, 4095)}, {ABS_MT_POSITION_Y, Axis(0, 4095)}}, {}};
+      return {"mt",
+              {BTN_TOUCH},
+              {},
+              {{ABS_MT_SLOT, qtest::AbsAxis(0, 9)},
+               {ABS_MT_TRACKING_ID, qtest::AbsAxis(0, 65535)},
+               {ABS_MT_POSITION_X, qtest::AbsAxis(0, 4095)},
+               {ABS_MT_POSITION_Y, qtest::AbsAxis(0, 4095)}},
+              {}};
     case 1:
-      return {"st", {BTN_TOUCH}, {}, {{ABS_X, Axis(200, 3900)}, {ABS_Y, Axis(4000, 100)}}, {}};
+      return {"st",
+              {BTN_TOUCH},
+              {},
+              {{ABS_X, qtest::AbsAxis(200, 3900)}, {ABS_Y, qtest::AbsAxis(4000, 100)}},
+              {}};
     case 2:
       return {"mouse", {BTN_LEFT, BTN_RIGHT}, {REL_X, REL_Y}, {}, {}};
     default:

@@ -74,7 +74,8 @@ void scan(input_state& s) {
   // A node that went away may come back as another device.
   for (device_entry& d : s.devices) {
     bool bListed = false;
-    for (const std::string& strName : names) bListed = bListed || d.strPath == kInputDir + ("/" + strName);
+    for (const std::string& strName : names)
+      bListed = bListed || d.strPath == std::string(kInputDir) + "/" + strName;
     if (!bListed) d.bUseless = false;
   }
   for (const std::string& strName : names) {

@@ -523,7 +523,8 @@ ssize_t FakeKernel::read(int fd, void* pBuffer, size_t nCount) {
   if (n.nKind == kEvdev) {
     // The kernel hands out whole events only, and EINVAL for a smaller buffer.
     if (nCount < sizeof(input_event)) return fail(EINVAL);
-    nTake = n.nChunk != 0 ? std::min(nTake, n.nChunk) : nTake / sizeof(input_event) * sizeof(input_event);
+    nTake = n.nChunk != 0 ? std::min(nTake, n.nChunk)
+                          : nTake / sizeof(input_event) * sizeof(input_event);
   }
   if (nTake == 0) return fail(EAGAIN);
   std::copy(q.begin(), q.begin() + (long)nTake, static_cast<uint8_t*>(pBuffer));

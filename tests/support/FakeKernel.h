@@ -19,6 +19,14 @@
 
 namespace qtest {
 
+// An absolute axis from nMin to nMax, as EVIOCGABS reports it.
+inline input_absinfo AbsAxis(int nMin, int nMax) {
+  input_absinfo a = {};
+  a.minimum = nMin;
+  a.maximum = nMax;
+  return a;
+}
+
 // A device's capabilities, as EVIOCGBIT and friends report them.
 struct EvdevCaps {
   std::string strName;

@@ -181,7 +181,8 @@ TEST(DrmDeathTest, AFatalSignalPutsTheOldModeBack) {
         qtest::FakeKernel k;
         k.AddDrm(kCard, OneConnector());
         std::string strError;
-        std::shared_ptr<qhost::display> p = qhost::open_display("drm:/dev/dri/card0", nullptr, strError);
+        std::shared_ptr<qhost::display> p =
+            qhost::open_display("drm:/dev/dri/card0", nullptr, strError);
         if (!p) std::_Exit(3);
         k.TraceTo(2);
         raise(SIGTERM);

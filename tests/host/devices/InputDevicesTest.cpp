@@ -14,25 +14,18 @@ using qtest::Events;
 
 const char* const kDev = "/dev/input/event0";
 
-input_absinfo Axis(int nMin, int nMax) {
-  input_absinfo a = {};
-  a.minimum = nMin;
-  a.maximum = nMax;
-  return a;
-}
-
 // A capacitive panel, multi-touch protocol B; 630 x 470 units onto 64 x 48
 // pixels is ten units a pixel.
 qtest::EvdevCaps MultiTouchPanel() {
   return {"ft5x06 capacitive panel",
           {BTN_TOUCH},
           {},
-          {{ABS_X, Axis(0, 630)},
-           {ABS_Y, Axis(0, 470)},
-           {ABS_MT_SLOT, Axis(0, 9)},
-           {ABS_MT_TRACKING_ID, Axis(0, 65535)},
-           {ABS_MT_POSITION_X, Axis(0, 630)},
-           {ABS_MT_POSITION_Y, Axis(0, 470)}},
+          {{ABS_X, qtest::AbsAxis(0, 630)},
+           {ABS_Y, qtest::AbsAxis(0, 470)},
+           {ABS_MT_SLOT, qtest::AbsAxis(0, 9)},
+           {ABS_MT_TRACKING_ID, qtest::AbsAxis(0, 65535)},
+           {ABS_MT_POSITION_X, qtest::AbsAxis(0, 630)},
+           {ABS_MT_POSITION_Y, qtest::AbsAxis(0, 470)}},
           {INPUT_PROP_DIRECT}};
 }
 
@@ -41,12 +34,15 @@ qtest::EvdevCaps ResistivePanel() {
   return {"ads7846 resistive panel",
           {BTN_TOUCH},
           {},
-          {{ABS_X, Axis(200, 830)}, {ABS_Y, Axis(100, 570)}, {ABS_PRESSURE, Axis(0, 255)}},
+          {{ABS_X, qtest::AbsAxis(200, 830)},
+           {ABS_Y, qtest::AbsAxis(100, 570)},
+           {ABS_PRESSURE, qtest::AbsAxis(0, 255)}},
           {}};
 }
 
 qtest::EvdevCaps Mouse() {
-  return {"usb optical mouse", {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}, {REL_X, REL_Y, REL_WHEEL}, {}, {}};
+  return {
+      "usb optical mouse", {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}, {REL_X, REL_Y, REL_WHEEL}, {}, {}};
 }
 
 qtest::EvdevCaps Keyboard() {
@@ -131,21 +127,31 @@ class InputDevices : public usertest::UserTest {
 // Two fingers: the first is the pointer until it lifts; the second is
 // ignored all along, even once it is the only one left.
 const std::vector<Frame> kTwoFingers = {
-    {{{EV_ABS, ABS_MT_SLOT, 0}, {EV_ABS, ABS_MT_TRACKING_ID, 100}, {EV_ABS, ABS_MT_POSITION_X, 100},
-      {EV_ABS, ABS_MT_POSITION_Y, 200}, {EV_KEY, BTN_TOUCH, 1}},
+    {{{EV_ABS, ABS_MT_SLOT, 0},
+      {EV_ABS, ABS_MT_TRACKING_ID, 100},
+      {EV_ABS, ABS_MT_POSITION_X, 100},
+      {EV_ABS, ABS_MT_POSITION_Y, 200},
+      {EV_KEY, BTN_TOUCH, 1}},
      {{kDown, 10, 20}}},
     {{{EV_ABS, ABS_MT_POSITION_X, 150}}, {{kMove, 15, 20}}},
-    {{{EV_ABS, ABS_MT_SLOT, 1}, {EV_ABS, ABS_MT_TRACKING_ID, 101}, {EV_ABS, ABS_MT_POSITION_X, 600},
+    {{{EV_ABS, ABS_MT_SLOT, 1},
+      {EV_ABS, ABS_MT_TRACKING_ID, 101},
+      {EV_ABS, ABS_MT_POSITION_X, 600},
       {EV_ABS, ABS_MT_POSITION_Y, 400}},
      {}},
-    {{{EV_ABS, ABS_MT_SLOT, 0}, {EV_ABS, ABS_MT_POSITION_Y, 250}, {EV_ABS, ABS_MT_SLOT, 1},
+    {{{EV_ABS, ABS_MT_SLOT, 0},
+      {EV_ABS, ABS_MT_POSITION_Y, 250},
+      {EV_ABS, ABS_MT_SLOT, 1},
       {EV_ABS, ABS_MT_POSITION_X, 610}},
      {{kMove, 15, 25}}},
     {{{EV_ABS, ABS_MT_SLOT, 0}, {EV_ABS, ABS_MT_TRACKING_ID, -1}}, {{kUp, 15, 25}}},
     {{{EV_ABS, ABS_MT_SLOT, 1}, {EV_ABS, ABS_MT_POSITION_X, 620}}, {}},
     {{{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_KEY, BTN_TOUCH, 0}}, {}},
-    {{{EV_ABS, ABS_MT_SLOT, 2}, {EV_ABS, ABS_MT_TRACKING_ID, 102}, {EV_ABS, ABS_MT_POSITION_X, 300},
-      {EV_ABS, ABS_MT_POSITION_Y, 300}, {EV_KEY, BTN_TOUCH, 1}},
+    {{{EV_ABS, ABS_MT_SLOT, 2},
+      {EV_ABS, ABS_MT_TRACKING_ID, 102},
+      {EV_ABS, ABS_MT_POSITION_X, 300},
+      {EV_ABS, ABS_MT_POSITION_Y, 300},
+      {EV_KEY, BTN_TOUCH, 1}},
      {{kDown, 30, 30}}},
     {{{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_KEY, BTN_TOUCH, 0}}, {{kUp, 30, 30}}},
 };
@@ -165,7 +171,10 @@ TEST_F(InputDevices, SingleTouchPanelsAreScaledFromTheirRangeAndClamped) {
   m_kernel.AddEvdev(kDev, ResistivePanel());
   Select("evdev:/dev/input/event0");
   Play({
-      {{{EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 300}, {EV_ABS, ABS_Y, 300}, {EV_ABS, ABS_PRESSURE, 80}},
+      {{{EV_KEY, BTN_TOUCH, 1},
+        {EV_ABS, ABS_X, 300},
+        {EV_ABS, ABS_Y, 300},
+        {EV_ABS, ABS_PRESSURE, 80}},
        {{kDown, 10, 20}}},
       {{{EV_ABS, ABS_X, 350}, {EV_ABS, ABS_PRESSURE, 90}}, {{kMove, 15, 20}}},
       {{{EV_ABS, ABS_PRESSURE, 91}}, {}},
@@ -198,7 +207,9 @@ TEST_F(InputDevices, KeyboardsGiveVirtualKeysWithTheirRepeat) {
       {{{EV_KEY, KEY_LEFTSHIFT, 1}, {EV_KEY, KEY_A, 1}, {EV_KEY, KEY_A, 0}},
        {{WM_KEYDOWN, 'A', 0}, {WM_KEYUP, 'A', 3}}},
       {{{EV_KEY, KEY_0, 1}, {EV_KEY, KEY_F12, 1}, {EV_KEY, KEY_ESC, 1}, {EV_KEY, KEY_UP, 1}},
-       {{WM_KEYDOWN, '0', 0}, {WM_KEYDOWN, 0x7B, 0}, {WM_KEYDOWN, VK_ESCAPE, 0},
+       {{WM_KEYDOWN, '0', 0},
+        {WM_KEYDOWN, 0x7B, 0},
+        {WM_KEYDOWN, VK_ESCAPE, 0},
         {WM_KEYDOWN, VK_UP, 0}}},
   });
 }
@@ -238,7 +249,8 @@ TEST_F(InputDevices, CalibrationSwapAndFlipsMoveTouchesAsDocumented) {
     ScopedEnv variable(c.pVariable, c.pValue);
     m_kernel.AddEvdev(kDev, MultiTouchPanel());
     Select("evdev:/dev/input/event0");
-    Play({{{{EV_ABS, ABS_MT_TRACKING_ID, 1}, {EV_ABS, ABS_MT_POSITION_X, 630},
+    Play({{{{EV_ABS, ABS_MT_TRACKING_ID, 1},
+            {EV_ABS, ABS_MT_POSITION_X, 630},
             {EV_ABS, ABS_MT_POSITION_Y, 0}},
            {{kDown, c.x, c.y}}},
           {{{EV_ABS, ABS_MT_TRACKING_ID, -1}}, {{kUp, c.x, c.y}}}});
@@ -250,20 +262,21 @@ TEST_F(InputDevices, TouchTurnsWithTheDisplayAndFbdevReadsEveryDeviceByDefault) 
     const char* pRotate;
     int nPanelWidth, nPanelHeight;
     int x, y;  // where the panel's top right corner lands in the frame
-  } cases[] = {{"0", 64, 48, 63, 0}, {"90", 48, 64, 0, 0}, {"180", 64, 48, 0, 47},
-               {"270", 48, 64, 63, 47}};
+  } cases[] = {
+      {"0", 64, 48, 63, 0}, {"90", 48, 64, 0, 0}, {"180", 64, 48, 0, 47}, {"270", 48, 64, 63, 47}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pRotate);
     ScopedEnv rotate("QIMBA_DISPLAY_ROTATE", c.pRotate);
-    m_kernel.AddFbdev("/dev/fb0", devicetest::Fb(c.nPanelWidth, c.nPanelHeight, 32, false,
-                                                 c.nPanelWidth * 4));
+    m_kernel.AddFbdev("/dev/fb0",
+                      devicetest::Fb(c.nPanelWidth, c.nPanelHeight, 32, false, c.nPanelWidth * 4));
     m_kernel.AddEvdev(kDev, MultiTouchPanel());
     unsetenv("QIMBA_INPUT");
     qhost::reset_input_devices();
     {
       displaytest::ScopedDisplay display("fbdev:/dev/fb0", nullptr);
       ASSERT_EQ(64, qhost::current_display()->width());
-      Play({{{{EV_ABS, ABS_MT_TRACKING_ID, 1}, {EV_ABS, ABS_MT_POSITION_X, 630},
+      Play({{{{EV_ABS, ABS_MT_TRACKING_ID, 1},
+              {EV_ABS, ABS_MT_POSITION_X, 630},
               {EV_ABS, ABS_MT_POSITION_Y, 0}},
              {{kDown, c.x, c.y}}},
             {{{EV_ABS, ABS_MT_TRACKING_ID, -1}}, {{kUp, c.x, c.y}}}});
@@ -281,20 +294,31 @@ TEST_F(InputDevices, BadStreamsNeverMisplaceATouch) {
   Select("evdev:/dev/input/event0");
   Play({
       // Unknown types and codes pass by.
-      {{{0x1F, 3, 7}, {EV_LED, LED_CAPSL, 1}, {EV_SW, SW_LID, 1}, {EV_ABS, ABS_MT_TRACKING_ID, 5},
-        {EV_ABS, ABS_MT_POSITION_X, 100}, {EV_ABS, ABS_MT_POSITION_Y, 100}, {EV_ABS, 0x3E, 9},
-        {EV_KEY, KEY_MAX, 1}, {EV_REL, REL_X, 5}},
+      {{{0x1F, 3, 7},
+        {EV_LED, LED_CAPSL, 1},
+        {EV_SW, SW_LID, 1},
+        {EV_ABS, ABS_MT_TRACKING_ID, 5},
+        {EV_ABS, ABS_MT_POSITION_X, 100},
+        {EV_ABS, ABS_MT_POSITION_Y, 100},
+        {EV_ABS, 0x3E, 9},
+        {EV_KEY, KEY_MAX, 1},
+        {EV_REL, REL_X, 5}},
        {{kDown, 10, 10}}},
       // Slots out of range are ignored until a real one is selected.
-      {{{EV_ABS, ABS_MT_SLOT, 99}, {EV_ABS, ABS_MT_POSITION_X, 600}, {EV_ABS, ABS_MT_TRACKING_ID, -1},
-        {EV_ABS, ABS_MT_SLOT, -1}, {EV_ABS, ABS_MT_POSITION_Y, 400}},
+      {{{EV_ABS, ABS_MT_SLOT, 99},
+        {EV_ABS, ABS_MT_POSITION_X, 600},
+        {EV_ABS, ABS_MT_TRACKING_ID, -1},
+        {EV_ABS, ABS_MT_SLOT, -1},
+        {EV_ABS, ABS_MT_POSITION_Y, 400}},
        {}},
       {{{EV_ABS, ABS_MT_SLOT, 0}, {EV_ABS, ABS_MT_POSITION_X, 200}}, {{kMove, 20, 10}}},
       // Outside the axis range: at the edge.
       {{{EV_ABS, ABS_MT_POSITION_X, -5000}, {EV_ABS, ABS_MT_POSITION_Y, 99999}}, {{kMove, 0, 47}}},
       // After a SYN_DROPPED the events up to the next report are dropped and
       // the state is read back from the device.
-      {{{EV_ABS, ABS_MT_POSITION_X, 300}, {EV_SYN, SYN_DROPPED, 0}, {EV_ABS, ABS_MT_POSITION_X, 400}},
+      {{{EV_ABS, ABS_MT_POSITION_X, 300},
+        {EV_SYN, SYN_DROPPED, 0},
+        {EV_ABS, ABS_MT_POSITION_X, 400}},
        {{kMove, 40, 47}}},
       {{{EV_ABS, ABS_MT_POSITION_X, 500}}, {{kMove, 50, 47}}},
       {{{EV_ABS, ABS_MT_TRACKING_ID, -1}}, {{kUp, 50, 47}}},
@@ -346,30 +370,51 @@ struct DropCase {
 
 TEST_F(InputDevices, WhatAnOverflowDroppedIsReadBackFromTheDevice) {
   std::vector<Ev> slide;
-  for (int i = 0; i < 50; ++i) slide.insert(slide.end(), {{EV_ABS, ABS_MT_POSITION_X, 100 + i * 8}, {EV_SYN, SYN_REPORT, 0}});
+  for (int i = 0; i < 50; ++i)
+    slide.insert(slide.end(), {{EV_ABS, ABS_MT_POSITION_X, 100 + i * 8}, {EV_SYN, SYN_REPORT, 0}});
   std::vector<Ev> slideAndLift = slide, slideAndRetouch = slide, press = slide, rub = slide;
-  slideAndLift.insert(slideAndLift.end(), {{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_SYN, SYN_REPORT, 0}});
-  slideAndRetouch.insert(slideAndRetouch.end(),
-                         {{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_SYN, SYN_REPORT, 0},
-                          {EV_ABS, ABS_MT_TRACKING_ID, 8}, {EV_ABS, ABS_MT_POSITION_X, 300},
-                          {EV_ABS, ABS_MT_POSITION_Y, 300}, {EV_SYN, SYN_REPORT, 0}});
+  slideAndLift.insert(slideAndLift.end(),
+                      {{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_SYN, SYN_REPORT, 0}});
+  slideAndRetouch.insert(slideAndRetouch.end(), {{EV_ABS, ABS_MT_TRACKING_ID, -1},
+                                                 {EV_SYN, SYN_REPORT, 0},
+                                                 {EV_ABS, ABS_MT_TRACKING_ID, 8},
+                                                 {EV_ABS, ABS_MT_POSITION_X, 300},
+                                                 {EV_ABS, ABS_MT_POSITION_Y, 300},
+                                                 {EV_SYN, SYN_REPORT, 0}});
   std::vector<Ev> resistive;
-  for (int i = 0; i < 50; ++i) resistive.insert(resistive.end(), {{EV_ABS, ABS_X, 300 + i}, {EV_SYN, SYN_REPORT, 0}});
+  for (int i = 0; i < 50; ++i)
+    resistive.insert(resistive.end(), {{EV_ABS, ABS_X, 300 + i}, {EV_SYN, SYN_REPORT, 0}});
   resistive.insert(resistive.end(), {{EV_KEY, BTN_TOUCH, 0}, {EV_SYN, SYN_REPORT, 0}});
   std::vector<Ev> typing;
-  for (int i = 0; i < 20; ++i) typing.insert(typing.end(), {{EV_KEY, KEY_B, 1}, {EV_SYN, SYN_REPORT, 0}, {EV_KEY, KEY_B, 0}, {EV_SYN, SYN_REPORT, 0}});
+  for (int i = 0; i < 20; ++i)
+    typing.insert(
+        typing.end(),
+        {{EV_KEY, KEY_B, 1}, {EV_SYN, SYN_REPORT, 0}, {EV_KEY, KEY_B, 0}, {EV_SYN, SYN_REPORT, 0}});
   typing.insert(typing.end(), {{EV_KEY, KEY_A, 0}, {EV_SYN, SYN_REPORT, 0}});
-  const std::vector<Ev> touch = {{EV_ABS, ABS_MT_TRACKING_ID, 7}, {EV_ABS, ABS_MT_POSITION_X, 100},
-                                 {EV_ABS, ABS_MT_POSITION_Y, 100}, {EV_SYN, SYN_REPORT, 0}};
+  const std::vector<Ev> touch = {{EV_ABS, ABS_MT_TRACKING_ID, 7},
+                                 {EV_ABS, ABS_MT_POSITION_X, 100},
+                                 {EV_ABS, ABS_MT_POSITION_Y, 100},
+                                 {EV_SYN, SYN_REPORT, 0}};
   const DropCase cases[] = {
       {"held finger moves to where it is", MultiTouchPanel(), touch, slide, {{kMove, 49, 10}}},
       {"lifted finger lets go", MultiTouchPanel(), touch, slideAndLift, {{kUp, 10, 10}}},
-      {"a new finger is a new touch", MultiTouchPanel(), touch, slideAndRetouch,
+      {"a new finger is a new touch",
+       MultiTouchPanel(),
+       touch,
+       slideAndRetouch,
        {{kUp, 10, 10}, {kDown, 30, 30}}},
-      {"resistive panel lets go", ResistivePanel(),
-       {{EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 300}, {EV_ABS, ABS_Y, 300}, {EV_SYN, SYN_REPORT, 0}},
-       resistive, {{kUp, 10, 20}}},
-      {"released key goes up", Keyboard(), {{EV_KEY, KEY_A, 1}, {EV_SYN, SYN_REPORT, 0}}, typing,
+      {"resistive panel lets go",
+       ResistivePanel(),
+       {{EV_KEY, BTN_TOUCH, 1},
+        {EV_ABS, ABS_X, 300},
+        {EV_ABS, ABS_Y, 300},
+        {EV_SYN, SYN_REPORT, 0}},
+       resistive,
+       {{kUp, 10, 20}}},
+      {"released key goes up",
+       Keyboard(),
+       {{EV_KEY, KEY_A, 1}, {EV_SYN, SYN_REPORT, 0}},
+       typing,
        {{WM_KEYUP, 'A', 3}}},
   };
   for (const DropCase& c : cases) {
@@ -387,7 +432,8 @@ TEST_F(InputDevices, WhatAnOverflowDroppedIsReadBackFromTheDevice) {
 TEST_F(InputDevices, UnpluggedDevicesReleaseTheTouchAndComeBack) {
   m_kernel.AddEvdev(kDev, MultiTouchPanel());
   Select("evdev:/dev/input/event0");
-  Play({{{{EV_ABS, ABS_MT_TRACKING_ID, 1}, {EV_ABS, ABS_MT_POSITION_X, 100},
+  Play({{{{EV_ABS, ABS_MT_TRACKING_ID, 1},
+          {EV_ABS, ABS_MT_POSITION_X, 100},
           {EV_ABS, ABS_MT_POSITION_Y, 100}},
          {{kDown, 10, 10}}}});
   m_kernel.Unplug(kDev);
@@ -400,7 +446,8 @@ TEST_F(InputDevices, UnpluggedDevicesReleaseTheTouchAndComeBack) {
   EXPECT_EQ("qimba input: cannot open /dev/input/event0: No such file or directory\n",
             testing::internal::GetCapturedStderr());
   m_kernel.Plug(kDev);
-  Feed({{EV_ABS, ABS_MT_TRACKING_ID, 2}, {EV_ABS, ABS_MT_POSITION_X, 200},
+  Feed({{EV_ABS, ABS_MT_TRACKING_ID, 2},
+        {EV_ABS, ABS_MT_POSITION_X, 200},
         {EV_ABS, ABS_MT_POSITION_Y, 200}});
   qhost::advance_manual_clock(999);
   EXPECT_EQ((std::vector<Got>{}), Input());
@@ -411,9 +458,13 @@ TEST_F(InputDevices, UnpluggedDevicesReleaseTheTouchAndComeBack) {
 
 TEST_F(InputDevices, AutoOpensWhatReportsTouchPointerOrKeysAndReportsFailuresOnce) {
   m_kernel.AddEvdev("/dev/input/event0", Keyboard());
-  const qtest::EvdevCaps accelerometer = {
-      "accelerometer", {}, {},
-      {{ABS_X, Axis(-512, 512)}, {ABS_Y, Axis(-512, 512)}, {ABS_Z, Axis(-512, 512)}}, {}};
+  const qtest::EvdevCaps accelerometer = {"accelerometer",
+                                          {},
+                                          {},
+                                          {{ABS_X, qtest::AbsAxis(-512, 512)},
+                                           {ABS_Y, qtest::AbsAxis(-512, 512)},
+                                           {ABS_Z, qtest::AbsAxis(-512, 512)}},
+                                          {}};
   m_kernel.AddEvdev("/dev/input/event1", accelerometer);
   m_kernel.AddEvdev("/dev/input/event2", MultiTouchPanel());
   Select("auto");

@@ -18,13 +18,6 @@ using qtest::Ev;
 using Events = std::vector<std::string>;
 using layeredwnd::g_events;
 
-input_absinfo Axis(int nMin, int nMax) {
-  input_absinfo a = {};
-  a.minimum = nMin;
-  a.maximum = nMax;
-  return a;
-}
-
 // The devices on a 120 x 80 display: the panels have ten units a pixel, the
 // resistive one starting at 200.
 const char* const kMultiTouch = "/dev/input/event0";
@@ -40,16 +33,17 @@ class WithDevices : public TFixture {
     m_kernel.AddEvdev(kMultiTouch, {"capacitive panel",
                                     {BTN_TOUCH},
                                     {},
-                                    {{ABS_MT_SLOT, Axis(0, 4)},
-                                     {ABS_MT_TRACKING_ID, Axis(0, 65535)},
-                                     {ABS_MT_POSITION_X, Axis(0, 1190)},
-                                     {ABS_MT_POSITION_Y, Axis(0, 790)}},
+                                    {{ABS_MT_SLOT, qtest::AbsAxis(0, 4)},
+                                     {ABS_MT_TRACKING_ID, qtest::AbsAxis(0, 65535)},
+                                     {ABS_MT_POSITION_X, qtest::AbsAxis(0, 1190)},
+                                     {ABS_MT_POSITION_Y, qtest::AbsAxis(0, 790)}},
                                     {INPUT_PROP_DIRECT}});
     m_kernel.AddEvdev(kResistive, {"resistive panel",
                                    {BTN_TOUCH},
                                    {},
-                                   {{ABS_X, Axis(200, 1390)}, {ABS_Y, Axis(200, 990)},
-                                    {ABS_PRESSURE, Axis(0, 255)}},
+                                   {{ABS_X, qtest::AbsAxis(200, 1390)},
+                                    {ABS_Y, qtest::AbsAxis(200, 990)},
+                                    {ABS_PRESSURE, qtest::AbsAxis(0, 255)}},
                                    {}});
     m_kernel.AddEvdev(kMouse, {"mouse", {BTN_LEFT, BTN_RIGHT}, {REL_X, REL_Y}, {}, {}});
     m_kernel.AddEvdev(kKeyboard, {"keyboard", {KEY_Q, KEY_ENTER, KEY_ESC}, {}, {}, {}});
@@ -91,13 +85,18 @@ TEST_F(ButtonByTouch, ATouchOnTheButtonPressesAndClicksIt) {
   const TouchCase cases[] = {
       {"multi-touch panel",
        kMultiTouch,
-       {{EV_ABS, ABS_MT_TRACKING_ID, 9}, {EV_ABS, ABS_MT_POSITION_X, 350},
-        {EV_ABS, ABS_MT_POSITION_Y, 150}, {EV_KEY, BTN_TOUCH, 1}},
+       {{EV_ABS, ABS_MT_TRACKING_ID, 9},
+        {EV_ABS, ABS_MT_POSITION_X, 350},
+        {EV_ABS, ABS_MT_POSITION_Y, 150},
+        {EV_KEY, BTN_TOUCH, 1}},
        {{EV_ABS, ABS_MT_POSITION_X, 510}},
        {{EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_KEY, BTN_TOUCH, 0}}},
       {"resistive panel",
        kResistive,
-       {{EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 550}, {EV_ABS, ABS_Y, 350}, {EV_ABS, ABS_PRESSURE, 60}},
+       {{EV_KEY, BTN_TOUCH, 1},
+        {EV_ABS, ABS_X, 550},
+        {EV_ABS, ABS_Y, 350},
+        {EV_ABS, ABS_PRESSURE, 60}},
        {{EV_ABS, ABS_X, 710}},
        {{EV_KEY, BTN_TOUCH, 0}, {EV_ABS, ABS_PRESSURE, 0}}},
   };

@@ -24,12 +24,6 @@ void PrintTo(const PanelCase& c, std::ostream* pOut) {
   *pOut << c.pName;
 }
 
-input_absinfo Axis(int nMax) {
-  input_absinfo a = {};
-  a.maximum = nMax;
-  return a;
-}
-
 class RotatedPanel : public layeredwnd::LayeredWndTest,
                      public ::testing::WithParamInterface<PanelCase> {
  protected:
@@ -50,10 +44,10 @@ class RotatedPanel : public layeredwnd::LayeredWndTest,
                       {"panel",
                        {BTN_TOUCH},
                        {},
-                       {{ABS_MT_SLOT, Axis(4)},
-                        {ABS_MT_TRACKING_ID, Axis(65535)},
-                        {ABS_MT_POSITION_X, Axis((c.nPanelWidth - 1) * 10)},
-                        {ABS_MT_POSITION_Y, Axis((c.nPanelHeight - 1) * 10)}},
+                       {{ABS_MT_SLOT, qtest::AbsAxis(0, 4)},
+                        {ABS_MT_TRACKING_ID, qtest::AbsAxis(0, 65535)},
+                        {ABS_MT_POSITION_X, qtest::AbsAxis(0, (c.nPanelWidth - 1) * 10)},
+                        {ABS_MT_POSITION_Y, qtest::AbsAxis(0, (c.nPanelHeight - 1) * 10)}},
                        {INPUT_PROP_DIRECT}});
     unsetenv("QIMBA_INPUT");
     qhost::reset_input_devices();
