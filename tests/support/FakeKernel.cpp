@@ -48,6 +48,7 @@ struct FakeKernel::Node {
   drm_mode_modeinfo crtcMode = {};
   bool bCrtcValid = true;
   std::deque<uint8_t> events;
+  std::deque<uint8_t> heldEvents;
 };
 
 namespace {
@@ -234,6 +235,12 @@ uint32_t FakeKernel::DrmShownFb(const std::string& strPath) const {
   return find(strPath)->nCrtcFb;
 }
 
+void FakeKernel::CompleteFlips(const std::string& strPath) {
+  Node* n = find(strPath);
+  n->events.insert(n->events.end(), n->heldEvents.begin(), n->heldEvents.end());
+  n->heldEvents.clear();
+}
+
 int FakeKernel::open(const char* pPath, int) {
   Node* n = find(pPath);
   if (n == nullptr || !n->bPresent) return fail(ENOENT);
@@ -338,7 +345,8 @@ int FakeKernel::fbdev_ioctl(Node& n, unsigned long nRequest, void* pArg) {
       return 0;
     case FBIOPAN_DISPLAY: {
       const fb_var_screeninfo* v = static_cast<const fb_var_screeninfo*>(pArg);
-      if (n.fb.fix.ypanstep == 0 || v->yoffset + n.fb.var.yres > n.fb.var.yres_virtual ||
+      if (!n.fb.bPan || n.fb.fix.ypanstep == 0 ||
+          v->yoffset + n.fb.var.yres > n.fb.var.yres_virtual ||
           v->yoffset % n.fb.fix.ypanstep != 0)
         return fail(EINVAL);
       n.fb.var.xoffset = v->xoffset;
@@ -474,7 +482,7 @@ int FakeKernel::drm_ioctl(Node& n, unsigned long nRequest, void* pArg) {
       const drm_mode_crtc_page_flip* f = static_cast<const drm_mode_crtc_page_flip*>(pArg);
       if (!d.bFlips) return fail(EINVAL);
       if (f->crtc_id != kCrtc || n.fbs.count(f->fb_id) == 0) return fail(ENOENT);
-      if (!n.events.empty()) return fail(EBUSY);
+      if (!n.events.empty() || !n.heldEvents.empty()) return fail(EBUSY);
       n.nCrtcFb = f->fb_id;
       note("PAGE_FLIP fb=" + std::to_string(f->fb_id));
       if (f->flags & DRM_MODE_PAGE_FLIP_EVENT) {
@@ -484,7 +492,8 @@ int FakeKernel::drm_ioctl(Node& n, unsigned long nRequest, void* pArg) {
         v.user_data = f->user_data;
         v.crtc_id = kCrtc;
         const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
-        n.events.insert(n.events.end(), p, p + sizeof v);
+        std::deque<uint8_t>& q = d.bHoldFlips ? n.heldEvents : n.events;
+        q.insert(q.end(), p, p + sizeof v);
       }
       return 0;
     }

@@ -41,6 +41,7 @@ struct FbdevSpec {
   fb_var_screeninfo var = {};
   fb_fix_screeninfo fix = {};
   bool bVsync = true;  // FBIO_WAITFORVSYNC answered, else ENOTTY
+  bool bPan = true;    // FBIOPAN_DISPLAY answered, else EINVAL
 };
 
 struct DrmConnector {
@@ -52,6 +53,7 @@ struct DrmSpec {
   std::vector<DrmConnector> connectors;
   bool bDumb = true;        // DRM_CAP_DUMB_BUFFER
   bool bFlips = true;       // page flips answered, else EINVAL
+  bool bHoldFlips = false;  // flips complete only at CompleteFlips
   uint32_t nPitchAlign = 64;
   drm_mode_modeinfo previous = {};  // the mode shown before, on framebuffer 7
 };
@@ -93,6 +95,8 @@ class FakeKernel : public qhost::kernel_io {
   const uint8_t* DrmShown(const std::string& strPath, uint32_t& rPitch) const;
   drm_mode_modeinfo DrmMode(const std::string& strPath) const;
   uint32_t DrmShownFb(const std::string& strPath) const;
+  // With bHoldFlips: the vertical blank comes, the pending flip completes.
+  void CompleteFlips(const std::string& strPath);
 
   // Calls that change what is shown, e.g. "SETCRTC fb=50 800x480",
   // "PAGE_FLIP fb=51", "PAN 0,272", "VSYNC", "RMFB 50".

@@ -142,6 +142,32 @@ TEST(Drm, CardsThatCannotFlipAreDrawnInPlace) {
                                            32, 24, 32));
 }
 
+TEST(Drm, WritesDuringAPendingFlipWaitForItNotTearingTheScreen) {
+  qtest::FakeKernel k;
+  qtest::DrmSpec s = OneConnector();
+  s.bHoldFlips = true;
+  k.AddDrm(kCard, s);
+  displaytest::ScopedDisplay display("drm:/dev/dri/card0:32x24", nullptr);
+  std::shared_ptr<qhost::display> p = qhost::current_display();
+  ASSERT_NE(nullptr, p);
+  DrawPattern(32, 24, 32);
+  k.ClearCalls();
+  // The flip to 51 has not completed, so 50 may still be on screen: the
+  // write neither draws into it nor flips.
+  devicetest::DrawSmallFills();
+  EXPECT_TRUE(k.Calls().empty());
+  k.CompleteFlips(kCard);
+  // The next write shows both changes.
+  HDC hdc = GetDC(NULL);
+  SetPixel(hdc, 31, 23, RGB(1, 2, 3));
+  ReleaseDC(NULL, hdc);
+  EXPECT_EQ((Calls{"PAGE_FLIP fb=50"}), k.Calls());
+  uint32_t nPitch = 0;
+  const uint8_t* pShown = k.DrmShown(kCard, nPitch);
+  EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), pShown, nPitch, 0, false,
+                                           32, 24, 32));
+}
+
 TEST(Drm, RefusesCardsAndValuesItCannotUse) {
   qtest::DrmSpec noDumb = OneConnector();
   noDumb.bDumb = false;

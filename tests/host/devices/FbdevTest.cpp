@@ -102,6 +102,22 @@ TEST(Fbdev, DriversWithoutVsyncAreAskedOnce) {
   EXPECT_EQ(0, PanelMismatches(k.FbShown(kFb), 32, 0, false, 16, 8, 16));
 }
 
+TEST(Fbdev, ADriverThatRefusesToPanIsDrawnInPlace) {
+  qtest::FakeKernel k;
+  qtest::FbdevSpec spec = Fb(16, 8, 32, true, 64, 2);
+  spec.bPan = false;
+  k.AddFbdev(kFb, spec);
+  displaytest::ScopedDisplay display("fbdev:/dev/fb0", nullptr);
+  std::shared_ptr<qhost::display> p = qhost::current_display();
+  ASSERT_NE(nullptr, p);
+  DrawPattern(16, 8, 32);
+  EXPECT_EQ(0, PanelMismatches(k.FbShown(kFb), 64, 0, true, 16, 8, 32));
+  devicetest::DrawSmallFills();
+  EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), k.FbShown(kFb), 64, 0,
+                                           true, 16, 8, 32));
+  EXPECT_EQ((std::vector<std::string>{"VSYNC"}), k.Calls());
+}
+
 TEST(Fbdev, RefusesLayoutsAndGeometriesItCannotShow) {
   qtest::FbdevSpec grey = Fb(16, 8, 16, false, 32);
   grey.var.green = {5, 5, 0};
