@@ -203,7 +203,7 @@ void evdev_device::decode(const input_event& e, const input_target& rTarget,
 
 void evdev_device::key(unsigned nCode, bool bDown, std::vector<display_input_event>& rOut) {
   const unsigned nKey = virtual_key_of(nCode);
-  if (nKey == 0) return;
+  if (nKey == 0 || nCode >= m_keysDown.size()) return;
   display_input_event k = {};
   k.type = bDown ? display_input_key_down : display_input_key_up;
   k.key = nKey;
