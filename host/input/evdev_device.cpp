@@ -7,12 +7,16 @@
 
 #include <fcntl.h>
 #include <libevdev/libevdev.h>
+#include <windows.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
+#include "qhost/hostctl.h"
 #include "qhost/kernel_io.h"
 #include "../display/scanout.h"
 
@@ -55,6 +59,8 @@ std::unique_ptr<evdev_device> evdev_device::open(const std::string& strPath,
     return nullptr;
   }
   if (!p->probe(rError)) return nullptr;
+  int nClock = CLOCK_MONOTONIC;
+  p->m_bMonotonic = kernel().ioctl(p->m_fd, EVIOCSCLOCKID, &nClock) == 0;
   return p;
 }
 
@@ -148,6 +154,8 @@ bool evdev_device::read_events(const input_target& rTarget,
 
 void evdev_device::decode(const input_event& e, const input_target& rTarget,
                           std::vector<display_input_event>& rOut) {
+  m_nEventTime =
+      (uint32_t)((uint64_t)e.input_event_sec * 1000u + (uint64_t)e.input_event_usec / 1000u);
   if (e.type == EV_SYN) {
     if (e.code == SYN_DROPPED) {
       m_bDropping = true;
@@ -201,12 +209,20 @@ void evdev_device::decode(const input_event& e, const input_target& rTarget,
   }
 }
 
+uint32_t evdev_device::stamp() const {
+  if (!m_bMonotonic || manual_clock_on()) return 0;
+  // Never later than now, whatever the record says.
+  const uint32_t nNow = GetTickCount();
+  return (int32_t)(m_nEventTime - nNow) > 0 ? nNow : m_nEventTime;
+}
+
 void evdev_device::key(unsigned nCode, bool bDown, std::vector<display_input_event>& rOut) {
   const unsigned nKey = virtual_key_of(nCode);
   if (nKey == 0 || nCode >= m_keysDown.size()) return;
   display_input_event k = {};
   k.type = bDown ? display_input_key_down : display_input_key_up;
   k.key = nKey;
+  k.time = stamp();
   rOut.push_back(k);
   m_keysDown[nCode] = bDown;
 }
@@ -327,6 +343,7 @@ void evdev_device::touch(display_input_type eType, int x, int y,
   e.type = eType;
   e.x = x;
   e.y = y;
+  e.time = stamp();
   rOut.push_back(e);
   m_nLastX = x;
   m_nLastY = y;

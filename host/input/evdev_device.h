@@ -38,7 +38,9 @@ class evdev_device {
   int fd() const { return m_fd; }
 
   // Reads what is there without waiting (at most a bounded number of events)
-  // and appends what it means. False when the device has gone (ENODEV); a
+  // and appends what it means, stamped with the device's own time on
+  // GetTickCount's clock (0, the reader's clock, with the manual clock or a
+  // device that cannot stamp so). False when the device has gone (ENODEV); a
   // touch still down is then released.
   bool read_events(const input_target& rTarget, std::vector<display_input_event>& rOut);
 
@@ -61,6 +63,7 @@ class evdev_device {
   void release(std::vector<display_input_event>& rOut);
   void resync(std::vector<display_input_event>& rOut);
   void key(unsigned nCode, bool bDown, std::vector<display_input_event>& rOut);
+  uint32_t stamp() const;
 
   int m_fd = -1;
   libevdev* m_pCaps = nullptr;
@@ -92,6 +95,10 @@ class evdev_device {
   int m_nRelY = 0;
   bool m_bLeft = false;
   bool m_bPointerPlaced = false;
+  // The device stamps its events with CLOCK_MONOTONIC, GetTickCount's clock;
+  // the stamp of the event being decoded, in its milliseconds.
+  bool m_bMonotonic = false;
+  uint32_t m_nEventTime = 0;
 };
 
 // The virtual key of an evdev key code, 0 for keys the framework does not handle.

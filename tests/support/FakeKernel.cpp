@@ -3,6 +3,7 @@
 #include "support/FakeKernel.h"
 
 #include <dirent.h>
+#include <time.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -270,6 +271,12 @@ int FakeKernel::ioctl(int fd, unsigned long nRequest, void* pArg) {
 }
 
 int FakeKernel::evdev_ioctl(Node& n, unsigned long nRequest, void* pArg) {
+  if (nRequest == EVIOCSCLOCKID) {
+    const int nClock = *static_cast<const int*>(pArg);
+    return nClock == CLOCK_MONOTONIC || nClock == CLOCK_REALTIME || nClock == CLOCK_BOOTTIME
+               ? 0
+               : fail(EINVAL);
+  }
   if (_IOC_TYPE(nRequest) != 'E' || _IOC_DIR(nRequest) != _IOC_READ) return fail(EINVAL);
   const unsigned nNr = _IOC_NR(nRequest);
   const size_t nSize = _IOC_SIZE(nRequest);

@@ -227,6 +227,33 @@ TEST_F(InputDevices, EventsCarryTheTickCountTheyWereReadAt) {
   EXPECT_EQ((DWORD)ERROR_TIMEOUT, GetLastError());
 }
 
+TEST_F(InputDevices, OnTheRealClockEventsCarryTheDevicesOwnStamps) {
+  qhost::use_manual_clock(false);
+  m_kernel.AddEvdev(kDev, Keyboard());
+  Select("evdev:/dev/input/event0");
+  // The device stamps with CLOCK_MONOTONIC, whose milliseconds GetTickCount counts.
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::vector<input_event> events =
+      Events({{EV_KEY, KEY_ESC, 1}, {EV_SYN, SYN_REPORT, 0}, {EV_KEY, KEY_ESC, 0},
+              {EV_SYN, SYN_REPORT, 0}});
+  const long long nEarlier = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000 - 2500;
+  for (size_t i = 0; i < 2; ++i) {
+    events[i].input_event_sec = nEarlier / 1000;
+    events[i].input_event_usec = nEarlier % 1000 * 1000 + 999;
+  }
+  // A stamp from the future is taken as now.
+  for (size_t i = 2; i < 4; ++i) events[i].input_event_sec = now.tv_sec + 3600;
+  m_kernel.Feed(kDev, events);
+  MSG down, up;
+  ASSERT_TRUE(PeekMessageW(&down, NULL, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&up, NULL, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+  const DWORD dwAfter = GetTickCount();
+  EXPECT_EQ((DWORD)nEarlier, down.time);
+  EXPECT_GE((int32_t)(dwAfter - up.time), 0);
+  EXPECT_GE((int32_t)(up.time - down.time), 2500);
+}
+
 struct TransformCase {
   const char* pName;
   const char* pVariable;
