@@ -7,9 +7,9 @@
 
 namespace qhost {
 
-// Reads every selected device without waiting and appends what it reported
-// (time stamps 0: the reader's clock). Opens the devices on first use and
-// again, once a second, those that are missing.
+// Reads every selected device without waiting and appends what it reported,
+// stamped as evdev_device::read_events says. Opens the devices on first use
+// and again, once a second, those that are missing.
 void read_input_devices(const std::shared_ptr<display>& pDisplay,
                         std::vector<display_input_event>& rOut);
 // True when devices are selected, so that waits look at them regularly.
