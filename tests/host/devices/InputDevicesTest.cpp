@@ -311,9 +311,11 @@ TEST_F(InputDevices, TouchTurnsWithTheDisplayAndFbdevReadsEveryDeviceByDefault) 
     }
   }
   // Without a device display, only QIMBA_INPUT opens devices.
+  const int nOpens = m_kernel.Opens(kDev);
+  EXPECT_EQ(1, nOpens);  // the last panel, found by the scan
   qhost::reset_input_devices();
   Input();
-  EXPECT_EQ(0, m_kernel.Opens("/dev/input/event1"));
+  EXPECT_EQ(nOpens, m_kernel.Opens(kDev));
 }
 
 TEST_F(InputDevices, BadStreamsNeverMisplaceATouch) {
