@@ -15,7 +15,12 @@ std::shared_ptr<display> open_memory_display(int nWidth, int nHeight, int nBitsP
 std::shared_ptr<display> open_virtual_display(const std::string& strPath, bool bDefaultPath,
                                               int nWidth, int nHeight, int nBitsPixel,
                                               std::string& rError);
-std::shared_ptr<display> open_fbdev_display(const std::string& strPath, std::string& rError);
+// nRotation: 0, 90, 180 or 270 (checked by the caller).
+std::shared_ptr<display> open_fbdev_display(const std::string& strPath, int nRotation,
+                                            std::string& rError);
+// nWidth 0: the connector's preferred mode. nBitsPixel 16 or 32.
+std::shared_ptr<display> open_drm_display(const std::string& strPath, int nWidth, int nHeight,
+                                          int nBitsPixel, int nRotation, std::string& rError);
 std::shared_ptr<display> open_x11_display(const std::string& strName, std::string& rError);
 
 // Stride of a framebuffer row: a DIB row, width times bytes per pixel rounded

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "devices.h"
+#include "scanout.h"
 
 namespace qhost {
 namespace {
@@ -43,6 +44,26 @@ bool parse_number(const char*& p, int& rValue) {
   return true;
 }
 
+// "drm:PATH" or "drm:PATH:WxH[xBPP]" (default: preferred mode, 32 bits).
+std::shared_ptr<display> open_drm(const char* pArg, int nRotation, std::string& rError) {
+  std::string strPath = pArg;
+  int w = 0, h = 0, bpp = 32;
+  const size_t nColon = strPath.rfind(':');
+  if (nColon != std::string::npos) {
+    const std::string strMode = strPath.substr(nColon + 1);
+    const char* p = strMode.c_str();
+    const bool bMode = parse_number(p, w) && (*p == 'x' || *p == 'X') && parse_number(++p, h) &&
+                       (*p == 0 || ((*p == 'x' || *p == 'X') && parse_number(++p, bpp) && *p == 0));
+    if (!bMode || w < 1 || h < 1 || (bpp != 16 && bpp != 32)) {
+      rError = std::string("QIMBA_DISPLAY \"drm:") + pArg + "\": mode \"" + strMode +
+               "\" is not WIDTHxHEIGHT or WIDTHxHEIGHTxBPP (BPP 16 or 32)";
+      return nullptr;
+    }
+    strPath.resize(nColon);
+  }
+  return open_drm_display(strPath, w, h, bpp, nRotation, rError);
+}
+
 }  // namespace
 
 bool display::refresh(int, int, int, int) {
@@ -51,6 +72,10 @@ bool display::refresh(int, int, int, int) {
 
 void display::mark_written() {
   ++m_nFrames;
+}
+
+void display::mark_area_written(int, int, int, int) {
+  mark_written();
 }
 
 uint32_t display::frame_counter() const {
@@ -110,10 +135,19 @@ std::shared_ptr<display> open_display(const char* pSpec, const char* pSize, std:
   if (starts_with(pSpec, "virtual:") && pSpec[8] != 0)
     return open_virtual_display(pSpec + 8, false, w, h, bpp, rError);
   if (std::strcmp(pSpec, "memory") == 0) return open_memory_display(w, h, bpp);
-  if (starts_with(pSpec, "fbdev:") && pSpec[6] != 0) return open_fbdev_display(pSpec + 6, rError);
+  int nRotation = 0;
+  const char* pRotate = std::getenv("QIMBA_DISPLAY_ROTATE");
+  if (!parse_rotation(pRotate, nRotation)) {
+    rError = std::string("QIMBA_DISPLAY_ROTATE \"") + pRotate + "\" is not 0, 90, 180 or 270";
+    return nullptr;
+  }
+  if (starts_with(pSpec, "fbdev:") && pSpec[6] != 0)
+    return open_fbdev_display(pSpec + 6, nRotation, rError);
+  if (starts_with(pSpec, "drm:") && pSpec[4] != 0) return open_drm(pSpec + 4, nRotation, rError);
   if (starts_with(pSpec, "x11:")) return open_x11_display(pSpec + 4, rError);
   rError = std::string("QIMBA_DISPLAY \"") + pSpec +
-           "\" names no display (virtual, virtual:PATH, fbdev:/dev/fbN, x11:DISPLAY or memory)";
+           "\" names no display (virtual, virtual:PATH, fbdev:/dev/fbN, drm:/dev/dri/cardN, "
+           "x11:DISPLAY or memory)";
   return nullptr;
 }
 

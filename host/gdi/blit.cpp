@@ -51,10 +51,6 @@ bool prepare_read(const dc_target& rSource, int x, int y, int w, int h) {
   return true;
 }
 
-void finish_write(const dc_target& rTarget) {
-  if (rTarget.pDisplay) rTarget.pDisplay->mark_written();
-}
-
 // The fills among the raster operations, as a pixel of the destination's
 // format. bDraw is false for PATCOPY with a hollow brush.
 enum class rop_class { copy, fill, unsupported };
@@ -88,16 +84,16 @@ void fill_clipped(const dc_target& rTarget, int64_t x, int64_t y, int64_t cx, in
                   uint32_t nPixel) {
   x += rTarget.nOriginX;
   y += rTarget.nOriginY;
-  bool bWritten = false;
+  written_box box;
   for_each_part(rTarget, [&](const RECT& r) {
     clip_span sx, sy;
     if (!clip_fill_range(x, cx, r.left, r.right, sx) ||
         !clip_fill_range(y, cy, r.top, r.bottom, sy))
       return;
     raster_fill(rTarget.surf, sx.dst, sy.dst, sx.len, sy.len, nPixel);
-    bWritten = true;
+    box.add(sx.dst, sy.dst, (int64_t)sx.dst + sx.len, (int64_t)sy.dst + sy.len);
   });
-  if (bWritten) finish_write(rTarget);
+  finish_display_write(rTarget, box);
 }
 
 // When a blit reads the buffer it writes and cannot do so in place (scaled,
@@ -133,7 +129,7 @@ BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_
     from = detach(rSrc.surf, bx.src, by.src, bx.len, by.len, store);
     nFromX = nFromY = 0;
   }
-  bool bWritten = false;
+  written_box box;
   for_each_part(rDst, [&](const RECT& r) {
     clip_span sx, sy;
     if (!clip_copy_range(bx.dst, bx.len, r.left, r.right, nFromX, from.width, sx) ||
@@ -144,9 +140,9 @@ BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_
                         key.nValue);
     else
       raster_copy(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len);
-    bWritten = true;
+    box.add(sx.dst, sy.dst, (int64_t)sx.dst + sx.len, (int64_t)sy.dst + sy.len);
   });
-  if (bWritten) finish_write(rDst);
+  finish_display_write(rDst, box);
   return TRUE;
 }
 
@@ -179,7 +175,7 @@ BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int6
     for (int32_t& v : xmap) v -= nSrcX;
     for (int32_t& v : ymap) v -= nSrcY;
   }
-  bool bWritten = false;
+  written_box box;
   for_each_part(rDst, [&](const RECT& r) {
     const int32_t nLeft = std::max<int32_t>(nDstX, r.left);
     const int32_t nRight = std::min<int32_t>(nDstX + w, r.right);
@@ -188,9 +184,9 @@ BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int6
     if (nRight <= nLeft || nBottom <= nTop) return;
     raster_sample(rDst.surf, nLeft, nTop, nRight - nLeft, nBottom - nTop, from,
                   xmap.data() + (nLeft - nDstX), ymap.data() + (nTop - nDstY), key);
-    bWritten = true;
+    box.add(nLeft, nTop, nRight, nBottom);
   });
-  if (bWritten) finish_write(rDst);
+  finish_display_write(rDst, box);
   return TRUE;
 }
 
@@ -315,7 +311,9 @@ COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor) {
   if (!visible_point(dst, X, Y, pt)) return (COLORREF)-1;
   const uint32_t nPixel = colorref_to_pixel(dst.surf.format, crColor);
   dst.surf.put(pt.x, pt.y, nPixel);
-  finish_write(dst);
+  written_box box;
+  box.add(pt.x, pt.y, pt.x + 1, pt.y + 1);
+  finish_display_write(dst, box);
   // The colour the pixel really took.
   return pixel_to_colorref(dst.surf.format, nPixel);
 }

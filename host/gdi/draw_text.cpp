@@ -177,7 +177,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
   // In surface pixels: the context's origin moves the text, its visible parts
   // and the rectangle (unless DT_NOCLIP) bound it.
   const int64_t ox = target.nOriginX, oy = target.nOriginY;
-  bool bWritten = false;
+  written_box box;
   for_each_part(target, [&](const RECT& part) {
     clip_box clip = {part.left, part.top, part.right, part.bottom};
     if (!(format & DT_NOCLIP)) {
@@ -200,9 +200,9 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
         x = (int64_t)rc.right - line.nWidth;
       draw_line(s, clip, *f, pFont->log, layout, line, x + ox, yTop, nLineHeight, colours);
     }
-    bWritten = true;
+    box.add(clip.nLeft, clip.nTop, clip.nRight, clip.nBottom);
   });
-  if (bWritten && target.pDisplay) target.pDisplay->mark_written();
+  finish_display_write(target, box);
   return nResult;
 }
 

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -102,6 +105,24 @@ struct dc_target {
   int32_t nOriginY = 0;
   const std::vector<RECT>* pVisible = nullptr;  // null: the whole surface
 };
+// The bounding box of what one call drew, in surface pixels.
+struct written_box {
+  int32_t nLeft = INT32_MAX, nTop = INT32_MAX, nRight = INT32_MIN, nBottom = INT32_MIN;
+  void add(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    nLeft = (int32_t)std::min<int64_t>(nLeft, x0);
+    nTop = (int32_t)std::min<int64_t>(nTop, y0);
+    nRight = (int32_t)std::max<int64_t>(nRight, x1);
+    nBottom = (int32_t)std::max<int64_t>(nBottom, y1);
+  }
+  bool empty() const { return nLeft >= nRight || nTop >= nBottom; }
+};
+// Tells the target's display (if any) what was drawn on it.
+inline void finish_display_write(const dc_target& rTarget, const written_box& rBox) {
+  if (rTarget.pDisplay && !rBox.empty())
+    rTarget.pDisplay->mark_area_written(rBox.nLeft, rBox.nTop, rBox.nRight - rBox.nLeft,
+                                        rBox.nBottom - rBox.nTop);
+}
+
 // Calls f(part) for each rectangle of the surface that drawing on the target
 // may touch, in surface pixels.
 template <typename F>

@@ -1,9 +1,11 @@
-// Input from the display's queue (and from the test hooks) turned into
-// messages, time stamped, in the queue of the window they are for.
+// Input from the display's queue, the evdev devices (host/input) and the
+// test hooks turned into messages, time stamped, in the queue of the window
+// they are for.
 #include <windows.h>
 
 #include "qhost/display.h"
 #include "qhost/inputctl.h"
+#include "../input/device_input.h"
 #include "window_manager.h"
 
 namespace qhost {
@@ -106,13 +108,17 @@ bool has_queue(const std::shared_ptr<display>& pDisplay) {
 void pump_display_input(wm_lock& rLock) {
   (void)rLock;
   std::shared_ptr<display> pDisplay = current_display();
-  if (!has_queue(pDisplay)) return;
-  display_input_event e;
-  for (int i = 0; i < kMaxEventsPerPump && pDisplay->pop_input(e); ++i) route_event(e);
+  if (has_queue(pDisplay)) {
+    display_input_event e;
+    for (int i = 0; i < kMaxEventsPerPump && pDisplay->pop_input(e); ++i) route_event(e);
+  }
+  std::vector<display_input_event> fromDevices;
+  read_input_devices(pDisplay, fromDevices);
+  for (const display_input_event& e : fromDevices) route_event(e);
 }
 
 bool display_has_input_queue() {
-  return has_queue(current_display());
+  return has_queue(current_display()) || input_devices_selected();
 }
 
 void post_input(const display_input_event& rEvent) {

@@ -2,10 +2,13 @@
 // the screen metrics, chosen by QIMBA_DISPLAY:
 //   unset, "virtual", "virtual:PATH"  the virtual display, a file in shared memory
 //   "fbdev:/dev/fbN"                  a Linux framebuffer device
+//   "drm:/dev/dri/cardN[:WxH[xBPP]]"  a DRM/KMS card, dumb buffers on its first
+//                                     connected connector (preferred mode)
 //   "x11:DISPLAY"                     an X server's screen, read-only capture source
 //   "memory"                          a framebuffer inside the process
 // A new virtual display or memory display takes its geometry from
-// QIMBA_DISPLAY_SIZE ("WxHxBPP", default 480x272x16).
+// QIMBA_DISPLAY_SIZE ("WxHxBPP", default 480x272x16). QIMBA_DISPLAY_ROTATE
+// (0, 90, 180, 270) turns the frame clockwise onto an fbdev or DRM panel.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +18,7 @@
 
 namespace qhost {
 
-enum class display_device { memory, virtual_file, fbdev, x11 };
+enum class display_device { memory, virtual_file, fbdev, x11, drm };
 
 // One event of the virtual display's input queue (24 bytes in the file).
 enum display_input_type : uint32_t {
@@ -52,12 +55,17 @@ class display {
   ptrdiff_t stride() const { return m_nStride; }
   bool writable() const { return m_bWritable; }
   uint8_t* pixels() const { return m_pPixels; }
+  // Degrees the frame is turned clockwise onto the panel (fbdev and DRM).
+  int rotation() const { return m_nRotation; }
 
   // Brings the pixels of the rectangle (already inside the display) up to date
   // from the device; capture sources read the screen here, others do nothing.
   virtual bool refresh(int x, int y, int cx, int cy);
   // Called after drawing on the display: bumps the frame counter.
   virtual void mark_written();
+  // The same after drawing inside the rectangle only (already inside the
+  // display), so that panels fed from a copy of the frame take just that part.
+  virtual void mark_area_written(int x, int y, int cx, int cy);
   virtual uint32_t frame_counter() const;
   // The input queue (virtual display only; others refuse): a ring of fixed
   // size, written by a viewer and read by the application. push fails when
@@ -79,6 +87,7 @@ class display {
   bool m_bWritable = true;
   uint8_t* m_pPixels = nullptr;
   uint32_t m_nFrames = 0;
+  int m_nRotation = 0;
 };
 
 // The display chosen by QIMBA_DISPLAY, opened on first use and kept. Null

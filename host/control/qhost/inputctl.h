@@ -28,8 +28,9 @@
 // so timing rules are tested exactly and at once; when the thread has no timer
 // at all nothing could ever arrive, and GetMessageW returns -1 with
 // ERROR_TIMEOUT instead of hanging. With the real clock a wait ends at the
-// next timer, on a posted message, or on input (the virtual display's queue is
-// looked at every 10 ms while waiting).
+// next timer, on a posted message, or on input (the virtual display's queue,
+// and the input devices of qhost/input_devices.h, are looked at every 10 ms
+// while waiting).
 #pragma once
 
 #include "qhost/display.h"

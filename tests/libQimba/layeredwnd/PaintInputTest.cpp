@@ -4,10 +4,6 @@
 
 namespace layeredwnd {
 
-std::vector<std::string> g_events;
-QIMBA_DYNCREATE_END(CPaintLayer)
-QIMBA_DYNCREATE_END(CPaintDlg)
-
 namespace {
 
 using Events = std::vector<std::string>;

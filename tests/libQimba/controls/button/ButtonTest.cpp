@@ -1,5 +1,5 @@
 // The button: its looks while pressed, its capture and its click.
-#include "ControlFixture.h"
+#include "support/ControlFixture.h"
 #include "QimbaObject.h"
 
 namespace controltest {

@@ -1,6 +1,6 @@
 // The static text: presses, moves, releases and double taps, timed on the
 // tick count.
-#include "ControlFixture.h"
+#include "support/ControlFixture.h"
 #include "QimbaObject.h"
 #include "qhost/hostctl.h"
 

@@ -1,14 +1,7 @@
 // The scroll bar's parts as they are made from XML, and its arrow buttons.
-#include "ScrollFixture.h"
-
-namespace layeredwnd {
-std::vector<std::string> g_events;
-QIMBA_DYNCREATE_END(CPaintLayer)
-QIMBA_DYNCREATE_END(CPaintDlg)
-}  // namespace layeredwnd
+#include "support/ScrollFixture.h"
 
 namespace scrolltest {
-QIMBA_DYNCREATE_END(CScrollSink)
 
 namespace {
 

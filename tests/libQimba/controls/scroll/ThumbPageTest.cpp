@@ -3,7 +3,7 @@
 
 #include "QimbaBgItem.h"
 #include "QimbaBgItemCtrl.h"
-#include "ScrollFixture.h"
+#include "support/ScrollFixture.h"
 
 namespace scrolltest {
 namespace {

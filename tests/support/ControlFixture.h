@@ -48,9 +48,14 @@ class CSelfStatic : public CNotifyOf<CQimbaStatic> {
   QIMBA_DYNCREATE_BEGIN(CSelfStatic, CQimbaStatic)
 };
 
+// Defined beside the registrations of the test classes, so that a program
+// using the fixture links them (they are named only as text in dialog files).
+void LinkControlTestClasses();
+
 class ControlTest : public layeredwnd::LayeredWndTest {
  protected:
   void SetUp() override {
+    LinkControlTestClasses();
     layeredwnd::LayeredWndTest::SetUp();
     // Each look places the button too: a style gives the whole position.
     WriteStyles(u"<dialog><style><up><position rect='20,0,15,10'/><background color='0xFF0000'/></up>"

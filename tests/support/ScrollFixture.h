@@ -50,9 +50,14 @@ class CScrollSink : public CQimbaLayer {
   }
 };
 
+// Defined beside the registration of the scroll sink, so that a program using
+// the fixture links it.
+void LinkScrollTestClasses();
+
 class ScrollTest : public layeredwnd::LayeredWndTest {
  protected:
   void SetUp() override {
+    LinkScrollTestClasses();
     LayeredWndTest::SetUp();
     m_res.Text("scroll.style.xml",
                u"<dialog><style>"

@@ -1,0 +1,9 @@
+#include "support/ScrollFixture.h"
+
+namespace scrolltest {
+
+QIMBA_DYNCREATE_END(CScrollSink)
+
+void LinkScrollTestClasses() {}
+
+}  // namespace scrolltest
