@@ -173,6 +173,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
+  target.writing.begin(target.pDisplay.get());
   const surface& s = target.surf;
   // In surface pixels: the context's origin moves the text, its visible parts
   // and the rectangle (unless DT_NOCLIP) bound it.
@@ -202,7 +203,13 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
     }
     bWritten = true;
   });
-  if (bWritten && target.pDisplay) target.pDisplay->mark_written();
+  if (bWritten && target.pDisplay) {
+    target.pDisplay->mark_written();
+    if (target.pDisplay->lost()) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return 0;
+    }
+  }
   return nResult;
 }
 

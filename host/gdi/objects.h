@@ -101,6 +101,7 @@ struct dc_target {
   int32_t nOriginX = 0;
   int32_t nOriginY = 0;
   const std::vector<RECT>* pVisible = nullptr;  // null: the whole surface
+  display_write writing;  // a destination's write, open while the target lives
 };
 // Calls f(part) for each rectangle of the surface that drawing on the target
 // may touch, in surface pixels.

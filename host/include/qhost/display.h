@@ -59,6 +59,28 @@ class display {
   // Called after drawing on the display: bumps the frame counter.
   virtual void mark_written();
   virtual uint32_t frame_counter() const;
+  // The frame protocol of a display other processes read: a writer brackets
+  // its drawing with begin_write and end_write (display_write does), calling
+  // mark_written in between when it drew.
+  virtual void begin_write() {}
+  virtual void end_write() {}
+  // Copies rows nTop to nTop + nRows - 1 (inside the display; stride bytes
+  // each) into pOut as they were in one frame: no writer touched them while
+  // they were copied. False with the reason in rError when no such frame
+  // came within a bounded number of tries or the display is lost.
+  virtual bool copy_rows(int nTop, int nRows, uint8_t* pOut, std::string& rError);
+  // The whole framebuffer: stride * height bytes.
+  bool copy_frame(uint8_t* pOut, std::string& rError) {
+    return copy_rows(0, m_nHeight, pOut, rError);
+  }
+  // True when the display's file now names another one (recreated by
+  // QimbaDisplay create) or this one is lost: opening it again gives the
+  // display to use.
+  virtual bool replaced() const { return false; }
+  // True once the device went away under the mapping (its file shrank):
+  // drawing and reading it fail from then on, with lost_text() as the reason.
+  virtual bool lost() const { return false; }
+  virtual std::string lost_text() const { return m_strName + ": the display is lost"; }
   // The input queue (virtual display only; others refuse): a ring of fixed
   // size, written by a viewer and read by the application. push fails when
   // the queue is full, pop when it is empty.
@@ -78,6 +100,27 @@ class display {
   uint32_t m_nFrames = 0;
 };
 
+// A write on a display, begun and ended with the object's life.
+class display_write {
+ public:
+  explicit display_write(display* pDisplay = nullptr) { begin(pDisplay); }
+  ~display_write() { end(); }
+  display_write(const display_write&) = delete;
+  display_write& operator=(const display_write&) = delete;
+  void begin(display* pDisplay) {
+    end();
+    m_pDisplay = pDisplay;
+    if (m_pDisplay) m_pDisplay->begin_write();
+  }
+  void end() {
+    if (m_pDisplay) m_pDisplay->end_write();
+    m_pDisplay = nullptr;
+  }
+
+ private:
+  display* m_pDisplay = nullptr;
+};
+
 // The display chosen by QIMBA_DISPLAY, opened on first use and kept. Null
 // when it cannot be opened; the reason goes to stderr once.
 std::shared_ptr<display> current_display();
@@ -85,6 +128,11 @@ std::shared_ptr<display> current_display();
 // use reads QIMBA_DISPLAY and QIMBA_DISPLAY_SIZE again. Device contexts that
 // are open keep the display they were made on.
 void reset_current_display();
+// Opens the current display again when its file has been replaced or lost
+// (see display::replaced), so that what is drawn or captured next uses the
+// new one; the old one stays with whoever still holds it. A failure to open
+// the new one is reported as current_display reports it.
+void follow_current_display();
 
 // Opens a display from a QIMBA_DISPLAY value (null or empty: the default
 // virtual display) and a QIMBA_DISPLAY_SIZE value (null or empty: the default). On
