@@ -143,7 +143,6 @@ void follow_current_display() {
   current_state& s = state();
   std::lock_guard<std::mutex> guard(s.lock);
   if (!s.pDisplay || !s.pDisplay->replaced()) return;
-  if (s.pDisplay->lost()) std::fprintf(stderr, "qimba display: %s\n", s.pDisplay->lost_text().c_str());
   s.pDisplay.reset();
   open_current(s);
 }

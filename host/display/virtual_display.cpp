@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "devices.h"
@@ -24,6 +25,10 @@ constexpr uint64_t kMaxPixelBytes = 256u * 1024 * 1024;
 // first, then yielding to the writers.
 constexpr int kFrameTries = 20000;
 constexpr int kFrameSpins = 16;
+// A reader that keeps missing asks for a turn; writers then wait for it,
+// but never longer than this many yields (the reader may have ended).
+constexpr int kReaderTurnTries = 64;
+constexpr int kWriterWaits = 20000;
 
 bool geometry_fits(uint64_t nWidth, uint64_t nHeight, uint32_t nBitsPixel) {
   return nWidth >= 1 && nWidth <= kMaxSide && nHeight >= 1 && nHeight <= kMaxSide &&
@@ -130,7 +135,10 @@ class virtual_display : public display {
 
   // The frame protocol: writers in progress are counted in the header, and
   // each write bumps the frame counter before its writer leaves.
-  void begin_write() override { __atomic_add_fetch(writers(), 1u, __ATOMIC_SEQ_CST); }
+  void begin_write() override {
+    if (__atomic_load_n(readers_waiting(), __ATOMIC_RELAXED) != 0) wait_for_readers();
+    __atomic_add_fetch(writers(), 1u, __ATOMIC_SEQ_CST);
+  }
   void end_write() override { __atomic_sub_fetch(writers(), 1u, __ATOMIC_RELEASE); }
   void mark_written() override {
     __atomic_add_fetch(&m_pHeader->frame_counter, 1u, __ATOMIC_RELEASE);
@@ -142,16 +150,24 @@ class virtual_display : public display {
   bool copy_rows(int nTop, int nRows, uint8_t* pOut, std::string& rError) override {
     const uint8_t* pFrom = m_pPixels + (ptrdiff_t)nTop * m_nStride;
     const size_t nBytes = (size_t)nRows * (size_t)m_nStride;
+    bool bWaiting = false;
     for (int nTry = 0; nTry < kFrameTries && !lost(); ++nTry) {
       if (nTry >= kFrameSpins) sched_yield();
+      if (nTry == kReaderTurnTries) {
+        __atomic_add_fetch(readers_waiting(), 1u, __ATOMIC_SEQ_CST);
+        bWaiting = true;
+      }
       const uint32_t nBefore = frame_counter();
       if (__atomic_load_n(writers(), __ATOMIC_ACQUIRE) != 0) continue;
       std::memcpy(pOut, pFrom, nBytes);
       __atomic_thread_fence(__ATOMIC_ACQUIRE);
       if (__atomic_load_n(writers(), __ATOMIC_RELAXED) == 0 &&
-          __atomic_load_n(&m_pHeader->frame_counter, __ATOMIC_RELAXED) == nBefore && !lost())
+          __atomic_load_n(&m_pHeader->frame_counter, __ATOMIC_RELAXED) == nBefore && !lost()) {
+        if (bWaiting) stop_waiting();
         return true;
+      }
     }
+    if (bWaiting) stop_waiting();
     if (lost()) {
       rError = lost_text();
     } else {
@@ -168,7 +184,13 @@ class virtual_display : public display {
     return stat(m_strPath.c_str(), &st) == 0 &&
            (st.st_dev != m_nFileDevice || st.st_ino != m_nFileInode);
   }
-  bool lost() const override { return mapping_lost(m_nGuard); }
+  // Says why once, at the first call that finds the mapping lost.
+  bool lost() const override {
+    if (!mapping_lost(m_nGuard)) return false;
+    if (!m_bLostReported.exchange(true))
+      std::fprintf(stderr, "qimba display: %s\n", lost_text().c_str());
+    return true;
+  }
   std::string lost_text() const override {
     return m_strPath + ": the virtual display file shrank under this process; it no longer "
                        "shows what is drawn";
@@ -198,6 +220,23 @@ class virtual_display : public display {
 
  private:
   uint32_t* writers() const { return &m_pHeader->reserved[0]; }
+  uint32_t* readers_waiting() const { return &m_pHeader->reserved[1]; }
+
+  void wait_for_readers() {
+    for (int i = 0; i < kWriterWaits; ++i) {
+      if (__atomic_load_n(readers_waiting(), __ATOMIC_ACQUIRE) == 0 || lost()) return;
+      sched_yield();
+    }
+    // Readers that ended while waiting are forgotten.
+    __atomic_store_n(readers_waiting(), 0u, __ATOMIC_RELEASE);
+  }
+  // Never below 0: a writer may have forgotten the waiting readers.
+  void stop_waiting() {
+    uint32_t n = __atomic_load_n(readers_waiting(), __ATOMIC_RELAXED);
+    while (n != 0 && !__atomic_compare_exchange_n(readers_waiting(), &n, n - 1, true,
+                                                  __ATOMIC_RELEASE, __ATOMIC_RELAXED)) {
+    }
+  }
 
   uint8_t* m_pMap;
   size_t m_nMapSize;
@@ -205,6 +244,7 @@ class virtual_display : public display {
   dev_t m_nFileDevice;
   ino_t m_nFileInode;
   int m_nGuard;
+  mutable std::atomic<bool> m_bLostReported{false};
   virtual_display_header* m_pHeader;
   virtual_display_input_queue* m_pQueue;
 };

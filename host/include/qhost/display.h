@@ -170,6 +170,10 @@ struct virtual_display_header {
   uint32_t input_offset;    // pixel_offset + pixel_size rounded up to a page
   uint32_t input_size;      // sizeof(virtual_display_input_queue)
   uint32_t frame_counter;   // bumped (atomically) after every write
+  // The frame protocol: reserved[0] counts the writers drawing now (each
+  // bumps frame_counter before it leaves); reserved[1] counts the readers
+  // that kept meeting writers and ask them to wait. Readers copy while
+  // reserved[0] is 0 and keep a copy when frame_counter did not move.
   uint32_t reserved[3];
 };
 static_assert(sizeof(virtual_display_header) == 64, "file layout");
