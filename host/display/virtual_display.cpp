@@ -3,6 +3,7 @@
 // qhost/display.h).
 #include <fcntl.h>
 #include <sched.h>
+#include <time.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +23,25 @@ constexpr uint32_t kMaxSide = 16384;
 // The largest DIB section the GDI makes; a display holds no more pixels.
 constexpr uint64_t kMaxPixelBytes = 256u * 1024 * 1024;
 // A reader copies until it gets a frame no writer touched: at full speed
-// first, then yielding to the writers.
+// first, then yielding to the writers, for this many tries and at least a
+// second (no single drawing call takes that long).
 constexpr int kFrameTries = 20000;
 constexpr int kFrameSpins = 16;
+constexpr int64_t kFrameWaitNanoseconds = 1000000000;
+
+int64_t monotonic_nanoseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+// Never below 0: a count may have been reset under its holders.
+void decrement_to_zero(uint32_t* pCount) {
+  uint32_t n = __atomic_load_n(pCount, __ATOMIC_RELAXED);
+  while (n != 0 && !__atomic_compare_exchange_n(pCount, &n, n - 1, true, __ATOMIC_RELEASE,
+                                                __ATOMIC_RELAXED)) {
+  }
+}
 // A reader that keeps missing asks for a turn; writers then wait for it,
 // but never longer than this many yields (the reader may have ended).
 constexpr int kReaderTurnTries = 64;
@@ -139,7 +156,8 @@ class virtual_display : public display {
     if (__atomic_load_n(readers_waiting(), __ATOMIC_RELAXED) != 0) wait_for_readers();
     __atomic_add_fetch(writers(), 1u, __ATOMIC_SEQ_CST);
   }
-  void end_write() override { __atomic_sub_fetch(writers(), 1u, __ATOMIC_RELEASE); }
+  // A reader may have forgotten this writer meanwhile (see copy_rows).
+  void end_write() override { decrement_to_zero(writers()); }
   void mark_written() override {
     __atomic_add_fetch(&m_pHeader->frame_counter, 1u, __ATOMIC_RELEASE);
   }
@@ -150,30 +168,22 @@ class virtual_display : public display {
   bool copy_rows(int nTop, int nRows, uint8_t* pOut, std::string& rError) override {
     const uint8_t* pFrom = m_pPixels + (ptrdiff_t)nTop * m_nStride;
     const size_t nBytes = (size_t)nRows * (size_t)m_nStride;
-    bool bWaiting = false;
-    for (int nTry = 0; nTry < kFrameTries && !lost(); ++nTry) {
-      if (nTry >= kFrameSpins) sched_yield();
-      if (nTry == kReaderTurnTries) {
-        __atomic_add_fetch(readers_waiting(), 1u, __ATOMIC_SEQ_CST);
-        bWaiting = true;
-      }
-      const uint32_t nBefore = frame_counter();
-      if (__atomic_load_n(writers(), __ATOMIC_ACQUIRE) != 0) continue;
-      std::memcpy(pOut, pFrom, nBytes);
-      __atomic_thread_fence(__ATOMIC_ACQUIRE);
-      if (__atomic_load_n(writers(), __ATOMIC_RELAXED) == 0 &&
-          __atomic_load_n(&m_pHeader->frame_counter, __ATOMIC_RELAXED) == nBefore && !lost()) {
-        if (bWaiting) stop_waiting();
-        return true;
-      }
-    }
-    if (bWaiting) stop_waiting();
+    const uint32_t nFirst = frame_counter();
+    if (copy_whole(pFrom, nBytes, pOut)) return true;
+    // A writer still counted while no frame ended all that time ended while
+    // drawing (its process was killed): it is forgotten, and the copy tried
+    // once more.
+    uint32_t nStuck = __atomic_load_n(writers(), __ATOMIC_ACQUIRE);
+    if (!lost() && nStuck != 0 && frame_counter() == nFirst &&
+        __atomic_compare_exchange_n(writers(), &nStuck, 0u, false, __ATOMIC_SEQ_CST,
+                                    __ATOMIC_RELAXED) &&
+        copy_whole(pFrom, nBytes, pOut))
+      return true;
     if (lost()) {
       rError = lost_text();
     } else {
       rError = m_strPath + ": no whole frame in " + std::to_string(kFrameTries) +
-               " tries: a writer draws without pause, or ended while drawing (QimbaDisplay "
-               "create makes the display anew)";
+               " tries: a writer draws without pause";
     }
     return false;
   }
@@ -222,6 +232,29 @@ class virtual_display : public display {
   uint32_t* writers() const { return &m_pHeader->reserved[0]; }
   uint32_t* readers_waiting() const { return &m_pHeader->reserved[1]; }
 
+  // One bounded run of tries; true when pOut holds a whole frame.
+  bool copy_whole(const uint8_t* pFrom, size_t nBytes, uint8_t* pOut) {
+    bool bWaiting = false, bCopied = false;
+    const int64_t nEnd = monotonic_nanoseconds() + kFrameWaitNanoseconds;
+    for (int nTry = 0; !bCopied && !lost(); ++nTry) {
+      if (nTry >= kFrameTries && monotonic_nanoseconds() >= nEnd) break;
+      if (nTry >= kFrameSpins) sched_yield();
+      if (nTry == kReaderTurnTries) {
+        __atomic_add_fetch(readers_waiting(), 1u, __ATOMIC_SEQ_CST);
+        bWaiting = true;
+      }
+      const uint32_t nBefore = frame_counter();
+      if (__atomic_load_n(writers(), __ATOMIC_ACQUIRE) != 0) continue;
+      std::memcpy(pOut, pFrom, nBytes);
+      __atomic_thread_fence(__ATOMIC_ACQUIRE);
+      bCopied = __atomic_load_n(writers(), __ATOMIC_RELAXED) == 0 &&
+                __atomic_load_n(&m_pHeader->frame_counter, __ATOMIC_RELAXED) == nBefore &&
+                !lost();
+    }
+    if (bWaiting) decrement_to_zero(readers_waiting());
+    return bCopied;
+  }
+
   void wait_for_readers() {
     for (int i = 0; i < kWriterWaits; ++i) {
       if (__atomic_load_n(readers_waiting(), __ATOMIC_ACQUIRE) == 0 || lost()) return;
@@ -229,13 +262,6 @@ class virtual_display : public display {
     }
     // Readers that ended while waiting are forgotten.
     __atomic_store_n(readers_waiting(), 0u, __ATOMIC_RELEASE);
-  }
-  // Never below 0: a writer may have forgotten the waiting readers.
-  void stop_waiting() {
-    uint32_t n = __atomic_load_n(readers_waiting(), __ATOMIC_RELAXED);
-    while (n != 0 && !__atomic_compare_exchange_n(readers_waiting(), &n, n - 1, true,
-                                                  __ATOMIC_RELEASE, __ATOMIC_RELAXED)) {
-    }
   }
 
   uint8_t* m_pMap;

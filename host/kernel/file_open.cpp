@@ -1,6 +1,7 @@
 // CreateFileW: the five creation dispositions over open(2), with the share
 // mode checked before anything is truncated.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,17 +103,27 @@ HANDLE fail_open(int fd, DWORD dwError) {
 }
 
 // A file this call created and then could not keep (two opens that ruled
-// each other out both fail): removed while it is still empty and no other
-// open holds it, so that the lost race leaves no empty file behind.
+// each other out both fail): removed once it is still empty and no other
+// open holds it, so that the lost race leaves no empty file behind. Another
+// open that failed too lets go at once; one that won writes, or keeps the
+// file past the bounded wait, and the file stays.
 HANDLE fail_created(int fd, const std::string& path, DWORD dwError) {
+  constexpr int kWaits = 4096;
   struct stat mine;
   const bool bKnown = fstat(fd, &mine) == 0;
   close(fd);
   const int check = bKnown ? open_retrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0) : -1;
-  struct stat now;
-  if (check >= 0 && fstat(check, &now) == 0 && now.st_dev == mine.st_dev &&
-      now.st_ino == mine.st_ino && now.st_size == 0 && !qhost::others_hold_share_locks(check))
-    unlink(path.c_str());
+  for (int i = 0; check >= 0 && i < kWaits; ++i) {
+    struct stat now;
+    if (fstat(check, &now) != 0 || now.st_dev != mine.st_dev || now.st_ino != mine.st_ino ||
+        now.st_size != 0)
+      break;
+    if (!qhost::others_hold_share_locks(check)) {
+      unlink(path.c_str());
+      break;
+    }
+    sched_yield();
+  }
   if (check >= 0) close(check);
   return fail_open(-1, dwError);
 }

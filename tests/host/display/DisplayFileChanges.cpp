@@ -268,11 +268,19 @@ TEST(DisplayFile, CopyFrameGivesTheWholeFramebuffer) {
   ASSERT_TRUE(pDisplay->copy_frame(frame.data(), strError)) << strError;
   for (int y = 0; y < 4; ++y) EXPECT_EQ(y + 1, frame[y * pDisplay->stride()]);
   EXPECT_FALSE(pDisplay->replaced());
-  // A writer that never ends its frame (a process ended while drawing).
+  // A writer that never ends its frame (its process was killed while
+  // drawing) is forgotten once no frame ended for the whole wait.
   pDisplay->begin_write();
-  EXPECT_FALSE(pDisplay->copy_frame(frame.data(), strError));
-  EXPECT_NE(std::string::npos, strError.find("no whole frame")) << strError;
+  pDisplay->pixels()[0] = 9;
+  ASSERT_TRUE(pDisplay->copy_frame(frame.data(), strError)) << strError;
+  EXPECT_EQ(9, frame[0]);
+  qhost::virtual_display_header h;
+  std::memcpy(&h, file.contents().data(), sizeof(h));
+  EXPECT_EQ(0u, h.reserved[0]);
+  // Its late end does not count below zero.
   pDisplay->end_write();
+  std::memcpy(&h, file.contents().data(), sizeof(h));
+  EXPECT_EQ(0u, h.reserved[0]);
   EXPECT_TRUE(pDisplay->copy_frame(frame.data(), strError)) << strError;
   ASSERT_TRUE(qhost::create_virtual_display(file.path(), 10, 4, 16, strError));
   EXPECT_TRUE(pDisplay->replaced());
