@@ -2,6 +2,7 @@
 // someone else planted there is not followed; and an open that created a file
 // and then lost a race for it leaves no empty file behind.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,8 +105,7 @@ TEST(CreateRace, TheLoserLeavesNoEmptyFile) {
     for (int i = 0; i < kRounds; ++i) {
       // Both start each round together.
       pTurn[nChild].store(i + 1);
-      while (pTurn[1 - nChild].load() < i + 1) {
-      }
+      while (pTurn[1 - nChild].load() < i + 1) sched_yield();
       const std::u16string strPath = dir.Win("capture-" + std::to_string(i));
       HANDLE h = CreateFileW(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
       if (h == INVALID_HANDLE_VALUE) continue;
