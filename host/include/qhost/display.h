@@ -143,11 +143,14 @@ std::shared_ptr<display> open_display(const char* pSpec, const char* pSize, std:
 bool parse_display_size(const char* pText, int& rWidth, int& rHeight, int& rBitsPixel);
 
 // The default file of the virtual display: $XDG_RUNTIME_DIR/qimba-display when
-// that is a directory, else /dev/shm/qimba-display-<uid>.
+// that is a directory of this user that no one else may write, else
+// /dev/shm/qimba-display-<uid>.
 std::string default_virtual_display_path();
 
-// Makes the virtual display file anew (blank pixels, empty queue), replacing
-// an existing one atomically; processes that map the old one keep it.
+// Makes the virtual display file anew (blank pixels, empty queue, every block
+// reserved), replacing an existing one atomically; processes that map the old
+// one keep it until their next display context (follow_current_display).
+// At most 256 MiB of pixels.
 bool create_virtual_display(const std::string& strPath, int nWidth, int nHeight, int nBitsPixel,
                             std::string& rError);
 
