@@ -96,6 +96,7 @@ std::mt19937* g_pRandom = nullptr;
 bool g_bSkinNight = false;
 bool g_bRussian = false;
 int g_nModals = 0;
+int g_nTransitions = 0;
 
 void ToggleSkin() {
   g_bSkinNight = !g_bSkinNight;
@@ -122,6 +123,11 @@ class CSoakModal : public CQimbaDlg {
     Tap(230, 180);
   }
   void OnButtonClick(CQimbaLayer*) override { EndDialog(1); }
+  BOOL PlayAnimate(BOOL bIn) override {
+    const BOOL bPlayed = CQimbaDlg::PlayAnimate(bIn);
+    if (bPlayed) ++g_nTransitions;
+    return bPlayed;
+  }
 };
 QIMBA_DYNCREATE_END(CSoakModal)
 
@@ -223,9 +229,11 @@ TEST(Soak, ADialogTreeDrivenAtRandomStaysSoundAndFlat) {
   }
   if (bDown) qhost::post_touch(qhost::display_input_touch_up, 0, 0);
   Drain();
-  std::printf("soak: %d steps, %d modal dialogs, %zu bytes after warm-up, at most %zu after\n",
-              nSteps, g_nModals, nAfterWarmUp, nMost);
+  std::printf("soak: %d steps, %d modal dialogs, %d transitions, %zu bytes after warm-up, "
+              "at most %zu after\n",
+              nSteps, g_nModals, g_nTransitions, nAfterWarmUp, nMost);
   EXPECT_GT(g_nModals, 0);
+  EXPECT_GT(g_nTransitions, 0);
   if (std::getenv("QIMBA_SOAK_LOG") != nullptr) {
     std::set<std::string> seen;
     for (const std::string& str : log.Messages())
