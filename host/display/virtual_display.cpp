@@ -3,9 +3,9 @@
 // qhost/display.h).
 #include <fcntl.h>
 #include <sched.h>
-#include <time.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +28,10 @@ constexpr uint64_t kMaxPixelBytes = 256u * 1024 * 1024;
 constexpr int kFrameTries = 20000;
 constexpr int kFrameSpins = 16;
 constexpr int64_t kFrameWaitNanoseconds = 1000000000;
+// A reader that keeps missing asks for a turn; writers then wait for it,
+// but never longer than this many yields (the reader may have ended).
+constexpr int kReaderTurnTries = 64;
+constexpr int kWriterWaits = 20000;
 
 int64_t monotonic_nanoseconds() {
   timespec t;
@@ -42,10 +46,6 @@ void decrement_to_zero(uint32_t* pCount) {
                                                 __ATOMIC_RELAXED)) {
   }
 }
-// A reader that keeps missing asks for a turn; writers then wait for it,
-// but never longer than this many yields (the reader may have ended).
-constexpr int kReaderTurnTries = 64;
-constexpr int kWriterWaits = 20000;
 
 bool geometry_fits(uint64_t nWidth, uint64_t nHeight, uint32_t nBitsPixel) {
   return nWidth >= 1 && nWidth <= kMaxSide && nHeight >= 1 && nHeight <= kMaxSide &&
