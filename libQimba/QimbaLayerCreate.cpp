@@ -31,7 +31,8 @@ BOOL CQimbaLayer::CreateAllChilds(CQimbaXmlElem* pElem, CQimbaLayer** ppFirstCre
       break;
     }
     const WCHAR* pName = pCurElem->GetAttr(TEXT("name"));
-    CQimbaLayer* pNew = pCtrl->CreateLayer(cur.second, pType, pName);
+    // An empty type is bad input, not a broken precondition of the registry.
+    CQimbaLayer* pNew = 0 == pType[0] ? NULL : pCtrl->CreateLayer(cur.second, pType, pName);
     if (NULL == pNew) {
       MvWriteLogW(MV_LOG_ERROR, TEXT("Create layer from XML element failed, the type is %s"), pType);
       bOk = FALSE;

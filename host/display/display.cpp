@@ -82,6 +82,15 @@ uint32_t display::frame_counter() const {
   return m_nFrames;
 }
 
+bool display::copy_rows(int nTop, int nRows, uint8_t* pOut, std::string& rError) {
+  if (!refresh(0, nTop, m_nWidth, nRows)) {
+    rError = m_strName + ": cannot read the screen";
+    return false;
+  }
+  std::memcpy(pOut, m_pPixels + (ptrdiff_t)nTop * m_nStride, (size_t)nRows * (size_t)m_nStride);
+  return true;
+}
+
 bool display::push_input(const display_input_event&) {
   return false;
 }
@@ -113,7 +122,10 @@ bool parse_display_size(const char* pText, int& rWidth, int& rHeight, int& rBits
 std::string default_virtual_display_path() {
   const char* pRuntime = std::getenv("XDG_RUNTIME_DIR");
   struct stat st;
-  if (pRuntime != nullptr && pRuntime[0] == '/' && stat(pRuntime, &st) == 0 && S_ISDIR(st.st_mode))
+  // Only a runtime directory that is this user's alone: in another, other
+  // users could put their own file in place of the display.
+  if (pRuntime != nullptr && pRuntime[0] == '/' && stat(pRuntime, &st) == 0 &&
+      S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
     return std::string(pRuntime) + "/qimba-display";
   return "/dev/shm/qimba-display-" + std::to_string((unsigned)geteuid());
 }
@@ -151,18 +163,32 @@ std::shared_ptr<display> open_display(const char* pSpec, const char* pSize, std:
   return nullptr;
 }
 
+namespace {
+
+void open_current(current_state& s) {
+  std::string strError;
+  s.pDisplay =
+      open_display(std::getenv("QIMBA_DISPLAY"), std::getenv("QIMBA_DISPLAY_SIZE"), strError);
+  if (!s.pDisplay) {
+    std::fprintf(stderr, "qimba display: %s\n", strError.c_str());
+    s.bFailed = true;
+  }
+}
+
+}  // namespace
+
+void follow_current_display() {
+  current_state& s = state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (!s.pDisplay || !s.pDisplay->replaced()) return;
+  s.pDisplay.reset();
+  open_current(s);
+}
+
 std::shared_ptr<display> current_display() {
   current_state& s = state();
   std::lock_guard<std::mutex> guard(s.lock);
-  if (!s.pDisplay && !s.bFailed) {
-    std::string strError;
-    s.pDisplay = open_display(std::getenv("QIMBA_DISPLAY"), std::getenv("QIMBA_DISPLAY_SIZE"),
-                              strError);
-    if (!s.pDisplay) {
-      std::fprintf(stderr, "qimba display: %s\n", strError.c_str());
-      s.bFailed = true;
-    }
-  }
+  if (!s.pDisplay && !s.bFailed) open_current(s);
   return s.pDisplay;
 }
 

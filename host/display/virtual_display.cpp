@@ -2,20 +2,56 @@
 // map. Layout: a header page, the pixel rows, the input queue (see
 // qhost/display.h).
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "devices.h"
+#include "mapping_guard.h"
 
 namespace qhost {
 namespace {
 
 constexpr uint32_t kMaxSide = 16384;
+// The largest DIB section the GDI makes; a display holds no more pixels.
+constexpr uint64_t kMaxPixelBytes = 256u * 1024 * 1024;
+// A reader copies until it gets a frame no writer touched: at full speed
+// first, then yielding to the writers, for this many tries and at least a
+// second (no single drawing call takes that long).
+constexpr int kFrameTries = 20000;
+constexpr int kFrameSpins = 16;
+constexpr int64_t kFrameWaitNanoseconds = 1000000000;
+// A reader that keeps missing asks for a turn; writers then wait for it,
+// but never longer than this many yields (the reader may have ended).
+constexpr int kReaderTurnTries = 64;
+constexpr int kWriterWaits = 20000;
+
+int64_t monotonic_nanoseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+// Never below 0: a count may have been reset under its holders.
+void decrement_to_zero(uint32_t* pCount) {
+  uint32_t n = __atomic_load_n(pCount, __ATOMIC_RELAXED);
+  while (n != 0 && !__atomic_compare_exchange_n(pCount, &n, n - 1, true, __ATOMIC_RELEASE,
+                                                __ATOMIC_RELAXED)) {
+  }
+}
+
+bool geometry_fits(uint64_t nWidth, uint64_t nHeight, uint32_t nBitsPixel) {
+  return nWidth >= 1 && nWidth <= kMaxSide && nHeight >= 1 && nHeight <= kMaxSide &&
+         (nBitsPixel == 16 || nBitsPixel == 32) &&
+         (uint64_t)display_stride((int)nWidth, (int)nBitsPixel) * nHeight <= kMaxPixelBytes;
+}
 
 uint32_t round_to_page(uint64_t n) {
   return (uint32_t)((n + kVirtualDisplayPage - 1) / kVirtualDisplayPage * kVirtualDisplayPage);
@@ -64,10 +100,18 @@ bool make_file(const std::string& strPath, int nWidth, int nHeight, int nBitsPix
   virtual_display_input_queue queue = {};
   queue.capacity = kVirtualDisplayQueueCapacity;
   queue.event_size = sizeof(display_input_event);
-  bool bOk = ftruncate(fd, (off_t)file_size_for(h)) == 0 &&
-             pwrite(fd, &h, sizeof(h), 0) == (ssize_t)sizeof(h) &&
-             pwrite(fd, &queue, sizeof(queue), h.input_offset) == (ssize_t)sizeof(queue);
-  if (!bOk) rError = strPath + ": cannot write the virtual display file: " + errno_text();
+  // Every block is reserved now: a sparse file on a full filesystem would end
+  // the processes mapping it at their first touch of a missing page.
+  const int nReserve = posix_fallocate(fd, 0, (off_t)file_size_for(h));
+  bool bOk = nReserve == 0;
+  if (!bOk) {
+    rError = strPath + ": cannot reserve the " + std::to_string(file_size_for(h)) +
+             " bytes of the virtual display file: " + std::strerror(nReserve);
+  } else {
+    bOk = pwrite(fd, &h, sizeof(h), 0) == (ssize_t)sizeof(h) &&
+          pwrite(fd, &queue, sizeof(queue), h.input_offset) == (ssize_t)sizeof(queue);
+    if (!bOk) rError = strPath + ": cannot write the virtual display file: " + errno_text();
+  }
   close(fd);
   if (bOk) {
     if (bReplace) {
@@ -87,9 +131,10 @@ class virtual_display : public display {
  public:
   // The geometry comes from the checked copy h of the header, never again
   // from the shared page, which other processes can write.
-  virtual_display(const std::string& strPath, const virtual_display_header& h, uint8_t* pMap,
-                  size_t nMapSize)
-      : m_pMap(pMap), m_nMapSize(nMapSize) {
+  virtual_display(const std::string& strPath, const struct stat& st,
+                  const virtual_display_header& h, uint8_t* pMap, size_t nMapSize)
+      : m_pMap(pMap), m_nMapSize(nMapSize), m_strPath(strPath), m_nFileDevice(st.st_dev),
+        m_nFileInode(st.st_ino), m_nGuard(guard_mapping(pMap, nMapSize)) {
     m_pHeader = reinterpret_cast<virtual_display_header*>(pMap);
     m_pQueue = reinterpret_cast<virtual_display_input_queue*>(pMap + h.input_offset);
     m_eDevice = display_device::virtual_file;
@@ -100,13 +145,65 @@ class virtual_display : public display {
     m_nStride = h.stride;
     m_pPixels = pMap + h.pixel_offset;
   }
-  ~virtual_display() override { munmap(m_pMap, m_nMapSize); }
+  ~virtual_display() override {
+    unguard_mapping(m_nGuard);
+    munmap(m_pMap, m_nMapSize);
+  }
 
+  // The frame protocol: writers in progress are counted in the header, and
+  // each write bumps the frame counter before its writer leaves.
+  void begin_write() override {
+    if (__atomic_load_n(readers_waiting(), __ATOMIC_RELAXED) != 0) wait_for_readers();
+    __atomic_add_fetch(writers(), 1u, __ATOMIC_SEQ_CST);
+  }
+  // A reader may have forgotten this writer meanwhile (see copy_rows).
+  void end_write() override { decrement_to_zero(writers()); }
   void mark_written() override {
     __atomic_add_fetch(&m_pHeader->frame_counter, 1u, __ATOMIC_RELEASE);
   }
   uint32_t frame_counter() const override {
     return __atomic_load_n(&m_pHeader->frame_counter, __ATOMIC_ACQUIRE);
+  }
+
+  bool copy_rows(int nTop, int nRows, uint8_t* pOut, std::string& rError) override {
+    const uint8_t* pFrom = m_pPixels + (ptrdiff_t)nTop * m_nStride;
+    const size_t nBytes = (size_t)nRows * (size_t)m_nStride;
+    const uint32_t nFirst = frame_counter();
+    if (copy_whole(pFrom, nBytes, pOut)) return true;
+    // A writer still counted while no frame ended all that time ended while
+    // drawing (its process was killed): it is forgotten, and the copy tried
+    // once more.
+    uint32_t nStuck = __atomic_load_n(writers(), __ATOMIC_ACQUIRE);
+    if (!lost() && nStuck != 0 && frame_counter() == nFirst &&
+        __atomic_compare_exchange_n(writers(), &nStuck, 0u, false, __ATOMIC_SEQ_CST,
+                                    __ATOMIC_RELAXED) &&
+        copy_whole(pFrom, nBytes, pOut))
+      return true;
+    if (lost()) {
+      rError = lost_text();
+    } else {
+      rError = m_strPath + ": no whole frame in " + std::to_string(kFrameTries) +
+               " tries: a writer draws without pause";
+    }
+    return false;
+  }
+
+  bool replaced() const override {
+    if (lost()) return true;
+    struct stat st;
+    return stat(m_strPath.c_str(), &st) == 0 &&
+           (st.st_dev != m_nFileDevice || st.st_ino != m_nFileInode);
+  }
+  // Says why once, at the first call that finds the mapping lost.
+  bool lost() const override {
+    if (!mapping_lost(m_nGuard)) return false;
+    if (!m_bLostReported.exchange(true))
+      std::fprintf(stderr, "qimba display: %s\n", lost_text().c_str());
+    return true;
+  }
+  std::string lost_text() const override {
+    return m_strPath + ": the virtual display file shrank under this process; it no longer "
+                       "shows what is drawn";
   }
 
   bool push_input(const display_input_event& rEvent) override {
@@ -139,17 +236,56 @@ class virtual_display : public display {
   }
 
  private:
+  uint32_t* writers() const { return &m_pHeader->reserved[0]; }
+  uint32_t* readers_waiting() const { return &m_pHeader->reserved[1]; }
+
+  // One bounded run of tries; true when pOut holds a whole frame.
+  bool copy_whole(const uint8_t* pFrom, size_t nBytes, uint8_t* pOut) {
+    bool bWaiting = false, bCopied = false;
+    const int64_t nEnd = monotonic_nanoseconds() + kFrameWaitNanoseconds;
+    for (int nTry = 0; !bCopied && !lost(); ++nTry) {
+      if (nTry >= kFrameTries && monotonic_nanoseconds() >= nEnd) break;
+      if (nTry >= kFrameSpins) sched_yield();
+      if (nTry == kReaderTurnTries) {
+        __atomic_add_fetch(readers_waiting(), 1u, __ATOMIC_SEQ_CST);
+        bWaiting = true;
+      }
+      const uint32_t nBefore = frame_counter();
+      if (__atomic_load_n(writers(), __ATOMIC_ACQUIRE) != 0) continue;
+      std::memcpy(pOut, pFrom, nBytes);
+      __atomic_thread_fence(__ATOMIC_ACQUIRE);
+      bCopied = __atomic_load_n(writers(), __ATOMIC_RELAXED) == 0 &&
+                __atomic_load_n(&m_pHeader->frame_counter, __ATOMIC_RELAXED) == nBefore &&
+                !lost();
+    }
+    if (bWaiting) decrement_to_zero(readers_waiting());
+    return bCopied;
+  }
+
+  void wait_for_readers() {
+    for (int i = 0; i < kWriterWaits; ++i) {
+      if (__atomic_load_n(readers_waiting(), __ATOMIC_ACQUIRE) == 0 || lost()) return;
+      sched_yield();
+    }
+    // Readers that ended while waiting are forgotten.
+    __atomic_store_n(readers_waiting(), 0u, __ATOMIC_RELEASE);
+  }
+
   uint8_t* m_pMap;
   size_t m_nMapSize;
+  std::string m_strPath;
+  dev_t m_nFileDevice;
+  ino_t m_nFileInode;
+  int m_nGuard;
+  mutable std::atomic<bool> m_bLostReported{false};
   virtual_display_header* m_pHeader;
   virtual_display_input_queue* m_pQueue;
 };
 
 // Checks that an open file is a display file this host wrote: its header is
 // one that header_for gives for its own geometry, and the file has its size.
-bool check_file(int fd, const std::string& strPath, bool bDefaultPath,
+bool check_file(int fd, const std::string& strPath, bool bDefaultPath, struct stat& st,
                 virtual_display_header& rHeader, uint64_t& rSize, std::string& rError) {
-  struct stat st;
   if (fstat(fd, &st) != 0) {
     rError = strPath + ": " + errno_text();
     return false;
@@ -176,8 +312,7 @@ bool check_file(int fd, const std::string& strPath, bool bDefaultPath,
              " is not supported (expected " + std::to_string(kVirtualDisplayVersion) + ")";
     return false;
   }
-  if (h.width < 1 || h.width > kMaxSide || h.height < 1 || h.height > kMaxSide ||
-      (h.bits_per_pixel != 16 && h.bits_per_pixel != 32)) {
+  if (!geometry_fits(h.width, h.height, h.bits_per_pixel)) {
     rError = strPath + ": bad virtual display header (geometry " + std::to_string(h.width) + "x" +
              std::to_string(h.height) + "x" + std::to_string(h.bits_per_pixel) + ")";
     return false;
@@ -206,16 +341,22 @@ bool check_file(int fd, const std::string& strPath, bool bDefaultPath,
   return true;
 }
 
+bool check_geometry(int nWidth, int nHeight, int nBitsPixel, std::string& rError) {
+  if (nWidth >= 0 && nHeight >= 0 && geometry_fits((uint64_t)nWidth, (uint64_t)nHeight, (uint32_t)nBitsPixel))
+    return true;
+  rError = "bad virtual display geometry " + std::to_string(nWidth) + "x" +
+           std::to_string(nHeight) + "x" + std::to_string(nBitsPixel);
+  if (nWidth >= 1 && nWidth <= (int)kMaxSide && nHeight >= 1 && nHeight <= (int)kMaxSide &&
+      (nBitsPixel == 16 || nBitsPixel == 32))
+    rError += " (more than 256 MiB of pixels)";
+  return false;
+}
+
 }  // namespace
 
 bool create_virtual_display(const std::string& strPath, int nWidth, int nHeight, int nBitsPixel,
                             std::string& rError) {
-  if (nWidth < 1 || nWidth > (int)kMaxSide || nHeight < 1 || nHeight > (int)kMaxSide ||
-      (nBitsPixel != 16 && nBitsPixel != 32)) {
-    rError = "bad virtual display geometry " + std::to_string(nWidth) + "x" +
-             std::to_string(nHeight) + "x" + std::to_string(nBitsPixel);
-    return false;
-  }
+  if (!check_geometry(nWidth, nHeight, nBitsPixel, rError)) return false;
   bool bExisted;
   return make_file(strPath, nWidth, nHeight, nBitsPixel, true, bExisted, rError);
 }
@@ -226,6 +367,7 @@ std::shared_ptr<display> open_virtual_display(const std::string& strPath, bool b
   const int nFlags = O_RDWR | O_CLOEXEC | (bDefaultPath ? O_NOFOLLOW : 0);
   int fd = open(strPath.c_str(), nFlags);
   if (fd < 0 && errno == ENOENT) {
+    if (!check_geometry(nWidth, nHeight, nBitsPixel, rError)) return nullptr;
     bool bExisted;
     if (!make_file(strPath, nWidth, nHeight, nBitsPixel, false, bExisted, rError) && !bExisted)
       return nullptr;
@@ -235,9 +377,10 @@ std::shared_ptr<display> open_virtual_display(const std::string& strPath, bool b
     rError = strPath + ": cannot open the virtual display: " + errno_text();
     return nullptr;
   }
+  struct stat st;
   virtual_display_header h;
   uint64_t nSize = 0;
-  if (!check_file(fd, strPath, bDefaultPath, h, nSize, rError)) {
+  if (!check_file(fd, strPath, bDefaultPath, st, h, nSize, rError)) {
     close(fd);
     return nullptr;
   }
@@ -247,7 +390,7 @@ std::shared_ptr<display> open_virtual_display(const std::string& strPath, bool b
     rError = strPath + ": cannot map the virtual display: " + errno_text();
     return nullptr;
   }
-  return std::make_shared<virtual_display>(strPath, h, static_cast<uint8_t*>(pMap), (size_t)nSize);
+  return std::make_shared<virtual_display>(strPath, st, h, static_cast<uint8_t*>(pMap), (size_t)nSize);
 }
 
 }  // namespace qhost

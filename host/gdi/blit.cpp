@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,7 @@ bool open_destination(HDC hdc, dc_target& rTarget) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  rTarget.writing.begin(rTarget.pDisplay.get());
   return true;
 }
 
@@ -80,7 +82,7 @@ rop_class classify(DWORD dwRop, HDC hdcDest, const surface& dst, uint32_t& rPixe
   }
 }
 
-void fill_clipped(const dc_target& rTarget, int64_t x, int64_t y, int64_t cx, int64_t cy,
+BOOL fill_clipped(const dc_target& rTarget, int64_t x, int64_t y, int64_t cx, int64_t cy,
                   uint32_t nPixel) {
   x += rTarget.nOriginX;
   y += rTarget.nOriginY;
@@ -93,7 +95,7 @@ void fill_clipped(const dc_target& rTarget, int64_t x, int64_t y, int64_t cx, in
     raster_fill(rTarget.surf, sx.dst, sy.dst, sx.len, sy.len, nPixel);
     box.add(sx.dst, sy.dst, (int64_t)sx.dst + sx.len, (int64_t)sy.dst + sy.len);
   });
-  finish_display_write(rTarget, box);
+  return finish_display_write(rTarget, box) ? TRUE : FALSE;
 }
 
 // When a blit reads the buffer it writes and cannot do so in place (scaled,
@@ -112,6 +114,28 @@ surface detach(const surface& src, int x0, int y0, int w, int h, std::vector<uin
   return copy;
 }
 
+// A virtual display that other processes draw on is read as one frame: rows
+// nTop to nTop + nRows - 1 are copied whole into rStore, and rFrom becomes
+// that copy, starting at row nTop. A process reading the display it draws on
+// reads it in place.
+bool read_whole_frame(const dc_target& rSrc, const dc_target& rDst, int32_t nTop, int32_t nRows,
+                      surface& rFrom, std::vector<uint8_t>& rStore) {
+  if (!rSrc.pDisplay || rSrc.pDisplay->device() != display_device::virtual_file ||
+      rSrc.pDisplay == rDst.pDisplay)
+    return true;
+  rStore.resize((size_t)rSrc.surf.stride * (size_t)nRows);
+  std::string strError;
+  if (!rSrc.pDisplay->copy_rows(nTop, nRows, rStore.data(), strError)) {
+    std::fprintf(stderr, "qimba display: %s\n", strError.c_str());
+    SetLastError(ERROR_READ_FAULT);
+    return false;
+  }
+  rFrom = rSrc.surf;
+  rFrom.height = nRows;
+  rFrom.pixels = rStore.data();
+  return true;
+}
+
 // A 1:1 (keyed) copy in surface coordinates, into every visible part.
 BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_t h,
                 const dc_target& rSrc, int64_t xs, int64_t ys, raster_key key) {
@@ -128,6 +152,9 @@ BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_
   if (rSrc.surf.pixels == rDst.surf.pixels && (key.bOn || bSplit)) {
     from = detach(rSrc.surf, bx.src, by.src, bx.len, by.len, store);
     nFromX = nFromY = 0;
+  } else {
+    if (!read_whole_frame(rSrc, rDst, by.src, by.len, from, store)) return FALSE;
+    if (from.pixels != rSrc.surf.pixels) nFromY = 0;
   }
   written_box box;
   for_each_part(rDst, [&](const RECT& r) {
@@ -142,8 +169,7 @@ BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_
       raster_copy(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len);
     box.add(sx.dst, sy.dst, (int64_t)sx.dst + sx.len, (int64_t)sy.dst + sy.len);
   });
-  finish_display_write(rDst, box);
-  return TRUE;
+  return finish_display_write(rDst, box) ? TRUE : FALSE;
 }
 
 // The common body of StretchBlt and the transparent blits, in logical
@@ -174,6 +200,10 @@ BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int6
     from = detach(rSrc.surf, nSrcX, nSrcY, nSrcW, nSrcH, store);
     for (int32_t& v : xmap) v -= nSrcX;
     for (int32_t& v : ymap) v -= nSrcY;
+  } else {
+    if (!read_whole_frame(rSrc, rDst, nSrcY, nSrcH, from, store)) return FALSE;
+    if (from.pixels != rSrc.surf.pixels)
+      for (int32_t& v : ymap) v -= nSrcY;
   }
   written_box box;
   for_each_part(rDst, [&](const RECT& r) {
@@ -186,8 +216,7 @@ BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int6
                   xmap.data() + (nLeft - nDstX), ymap.data() + (nTop - nDstY), key);
     box.add(nLeft, nTop, nRight, nBottom);
   });
-  finish_display_write(rDst, box);
-  return TRUE;
+  return finish_display_write(rDst, box) ? TRUE : FALSE;
 }
 
 BOOL transparent(HDC hdcDest, int64_t xd, int64_t yd, int64_t wd, int64_t hd, HANDLE hSrc,
@@ -229,8 +258,7 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
     case rop_class::unsupported:
       return fail(ERROR_INVALID_PARAMETER);
     case rop_class::fill:
-      if (bDraw) fill_clipped(dst, nXDest, nYDest, nWidth, nHeight, nPixel);
-      return TRUE;
+      return !bDraw || fill_clipped(dst, nXDest, nYDest, nWidth, nHeight, nPixel);
     case rop_class::copy:
       break;
   }
@@ -255,8 +283,7 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
       int64_t x = nXOriginDest, y = nYOriginDest, cx = nWidthDest, cy = nHeightDest;
       if (cx < 0) x += cx, cx = -cx;
       if (cy < 0) y += cy, cy = -cy;
-      if (bDraw) fill_clipped(dst, x, y, cx, cy, nPixel);
-      return TRUE;
+      return !bDraw || fill_clipped(dst, x, y, cx, cy, nPixel);
     }
     case rop_class::copy:
       break;
@@ -287,9 +314,9 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   brush_object* b = gdi_find_as<brush_object>(hbr, object_kind::brush);
   if (b == nullptr) return fail(ERROR_INVALID_HANDLE);
   if (b->log.lbStyle == BS_NULL) return TRUE;
-  fill_clipped(dst, lprc->left, lprc->top, (int64_t)lprc->right - lprc->left,
-               (int64_t)lprc->bottom - lprc->top, colorref_to_pixel(dst.surf.format, b->log.lbColor));
-  return TRUE;
+  return fill_clipped(dst, lprc->left, lprc->top, (int64_t)lprc->right - lprc->left,
+                      (int64_t)lprc->bottom - lprc->top,
+                      colorref_to_pixel(dst.surf.format, b->log.lbColor));
 }
 
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
@@ -313,7 +340,7 @@ COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor) {
   dst.surf.put(pt.x, pt.y, nPixel);
   written_box box;
   box.add(pt.x, pt.y, pt.x + 1, pt.y + 1);
-  finish_display_write(dst, box);
+  if (!finish_display_write(dst, box)) return (COLORREF)-1;
   // The colour the pixel really took.
   return pixel_to_colorref(dst.surf.format, nPixel);
 }

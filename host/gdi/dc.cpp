@@ -18,6 +18,8 @@ bool is_display_driver(LPCWSTR p) {
 }  // namespace
 
 HDC gdi_create_display_dc(std::unique_ptr<dc_clip_source> pClip) {
+  // A new context starts a frame or a capture: on a display recreated since.
+  follow_current_display();
   std::shared_ptr<display> pDisplay = current_display();
   if (!pDisplay) {
     SetLastError(ERROR_NOT_SUPPORTED);

@@ -173,6 +173,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
+  target.writing.begin(target.pDisplay.get());
   const surface& s = target.surf;
   // In surface pixels: the context's origin moves the text, its visible parts
   // and the rectangle (unless DT_NOCLIP) bound it.
@@ -202,7 +203,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
     }
     box.add(clip.nLeft, clip.nTop, clip.nRight, clip.nBottom);
   });
-  finish_display_write(target, box);
+  if (!finish_display_write(target, box)) return 0;
   return nResult;
 }
 

@@ -104,6 +104,7 @@ struct dc_target {
   int32_t nOriginX = 0;
   int32_t nOriginY = 0;
   const std::vector<RECT>* pVisible = nullptr;  // null: the whole surface
+  display_write writing;  // a destination's write, open while the target lives
 };
 // The bounding box of what one call drew, in surface pixels.
 struct written_box {
@@ -116,11 +117,15 @@ struct written_box {
   }
   bool empty() const { return nLeft >= nRight || nTop >= nBottom; }
 };
-// Tells the target's display (if any) what was drawn on it.
-inline void finish_display_write(const dc_target& rTarget, const written_box& rBox) {
-  if (rTarget.pDisplay && !rBox.empty())
-    rTarget.pDisplay->mark_area_written(rBox.nLeft, rBox.nTop, rBox.nRight - rBox.nLeft,
-                                        rBox.nBottom - rBox.nTop);
+// Tells the target's display (if any) what was drawn on it; false, with the
+// last error set, when the display was lost under the write (its file shrank).
+inline bool finish_display_write(const dc_target& rTarget, const written_box& rBox) {
+  if (!rTarget.pDisplay || rBox.empty()) return true;
+  rTarget.pDisplay->mark_area_written(rBox.nLeft, rBox.nTop, rBox.nRight - rBox.nLeft,
+                                      rBox.nBottom - rBox.nTop);
+  if (!rTarget.pDisplay->lost()) return true;
+  SetLastError(ERROR_WRITE_FAULT);
+  return false;
 }
 
 // Calls f(part) for each rectangle of the surface that drawing on the target

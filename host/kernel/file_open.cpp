@@ -1,6 +1,7 @@
 // CreateFileW: the five creation dispositions over open(2), with the share
 // mode checked before anything is truncated.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,11 +38,38 @@ int open_retrying(const char* pPath, int nFlags, mode_t mode) {
   return fd;
 }
 
+// The kernel's protected-symlinks rule: in a sticky folder that everyone may
+// write, a symbolic link is followed only when it belongs to the running
+// user or to the folder's owner; anyone else may have planted it there.
+bool may_follow_link(const char* pPath) {
+  struct stat link;
+  if (lstat(pPath, &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+  std::string folder(pPath);
+  const size_t nSlash = folder.find_last_of('/');
+  folder = nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : folder.substr(0, nSlash);
+  struct stat dir;
+  if (stat(folder.c_str(), &dir) != 0) return false;
+  const bool bShared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  return !bShared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// Opens without following a final symbolic link first; a link is then
+// followed only when the rule above allows it (EACCES otherwise).
+int open_checking_links(const char* pPath, int nFlags, mode_t mode) {
+  int fd = open_retrying(pPath, nFlags | O_NOFOLLOW, mode);
+  if (fd >= 0 || errno != ELOOP) return fd;
+  if (!may_follow_link(pPath)) {
+    errno = EACCES;
+    return -1;
+  }
+  return open_retrying(pPath, nFlags, mode);
+}
+
 // Opens an existing file, or creates it when bCreate; rbExisted tells which.
 // Creation uses O_EXCL so that "existed" is exact even when others race.
 int open_or_create(const char* pPath, int nFlags, mode_t mode, bool bCreate, bool& rbExisted) {
   for (int nTry = 0; nTry < 4; ++nTry) {
-    int fd = open_retrying(pPath, nFlags, mode);
+    int fd = open_checking_links(pPath, nFlags, mode);
     if (fd >= 0 || errno != ENOENT || !bCreate) {
       rbExisted = true;
       return fd;
@@ -72,6 +100,32 @@ HANDLE fail_open(int fd, DWORD dwError) {
   if (fd >= 0) close(fd);
   SetLastError(dwError);
   return INVALID_HANDLE_VALUE;
+}
+
+// A file this call created and then could not keep (two opens that ruled
+// each other out both fail): removed once it is still empty and no other
+// open holds it, so that the lost race leaves no empty file behind. Another
+// open that failed too lets go at once; one that won writes, or keeps the
+// file past the bounded wait, and the file stays.
+HANDLE fail_created(int fd, const std::string& path, DWORD dwError) {
+  constexpr int kWaits = 4096;
+  struct stat mine;
+  const bool bKnown = fstat(fd, &mine) == 0;
+  close(fd);
+  const int check = bKnown ? open_retrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0) : -1;
+  for (int i = 0; check >= 0 && i < kWaits; ++i) {
+    struct stat now;
+    if (fstat(check, &now) != 0 || now.st_dev != mine.st_dev || now.st_ino != mine.st_ino ||
+        now.st_size != 0)
+      break;
+    if (!qhost::others_hold_share_locks(check)) {
+      unlink(path.c_str());
+      break;
+    }
+    sched_yield();
+  }
+  if (check >= 0) close(check);
+  return fail_open(-1, dwError);
 }
 
 }  // namespace
@@ -110,7 +164,9 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail_open(fd, ERROR_ACCESS_DENIED);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
-  if (!qhost::acquire_share_locks(fd, dwDesiredAccess, dwShareMode)) return fail_open(fd, ERROR_SHARING_VIOLATION);
+  if (!qhost::acquire_share_locks(fd, dwDesiredAccess, dwShareMode))
+    return bExisted ? fail_open(fd, ERROR_SHARING_VIOLATION)
+                    : fail_created(fd, path, ERROR_SHARING_VIOLATION);
 
   bool bTruncate = dwCreationDisposition == TRUNCATE_EXISTING || (dwCreationDisposition == CREATE_ALWAYS && bExisted);
   if (bTruncate && ftruncate(fd, 0) != 0) return fail_open(fd, qhost::win32_error_from_errno(errno));

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <initializer_list>
+
 #include "qhost/winbase.h"
 #include "qhost/winerror.h"
 
@@ -59,6 +61,12 @@ bool acquire_share_locks(int fd, DWORD dwAccess, DWORD dwShareMode) {
     return false;
   }
   return true;
+}
+
+bool others_hold_share_locks(int fd) {
+  for (marker m : {holds_read, holds_write, denies_read, denies_write})
+    if (other_holds(fd, m)) return true;
+  return false;
 }
 
 }  // namespace qhost

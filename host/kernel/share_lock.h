@@ -12,5 +12,7 @@ namespace qhost {
 // against the other opens of the file. False with ERROR_SHARING_VIOLATION on a
 // conflict; the caller closes fd, which drops the marks.
 bool acquire_share_locks(int fd, DWORD dwAccess, DWORD dwShareMode);
+// True when an open other than fd holds any marker: the file is in use.
+bool others_hold_share_locks(int fd);
 
 }  // namespace qhost

@@ -15,6 +15,16 @@ const WCHAR kSettingsFileName[] = TEXT("qimba.xml");
 const int kDefaultBitsPixel = 16;
 const int kDefaultScreenWidth = 480;
 const int kDefaultScreenHeight = 272;
+
+// A screen the settings give must fit in a bitmap: the GDI makes none wider or
+// taller than 32767 pixels nor larger than 256 MiB.
+BOOL FitsInABitmap(long nWidth, long nHeight, long nBitsPixel) {
+  const long long kMaxSide = 32767, kMaxBytes = 256LL * 1024 * 1024;
+  if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxSide || nHeight > kMaxSide) return FALSE;
+  if (16 != nBitsPixel && 32 != nBitsPixel) return FALSE;
+  const long long nStride = ((long long)nWidth * nBitsPixel / 8 + 3) & ~3LL;
+  return nStride * nHeight <= kMaxBytes;
+}
 }  // namespace
 
 struct CMvGlobalData::Data {
@@ -143,15 +153,17 @@ void CMvGlobalData::InitWce() {
           MvWriteLogW(MV_LOG_ERROR, TEXT("qimba.xml, the screen width item or screen height item "
                                          "can't be found, use device proptities"));
         } else {
-          pData->m_nScreenWidth = (int)_wtol(pWidth);
-          pData->m_nScreenHeight = (int)_wtol(pHeight);
+          // Kept at full width until checked: a cast first would wrap.
+          const long nWidth = _wtol(pWidth), nHeight = _wtol(pHeight);
+          pData->m_nScreenWidth = (int)nWidth;
+          pData->m_nScreenHeight = (int)nHeight;
           if (NULL == pBitsPixel) {
             MvWriteLogW(MV_LOG_ERROR,
                         TEXT("qimba.xml, the bitspixel item can't be found, use device proptities"));
           } else {
-            pData->m_nBitsPixel = (int)_wtol(pBitsPixel);
-            if (pData->m_nScreenWidth <= 0 || pData->m_nScreenHeight <= 0 ||
-                (16 != pData->m_nBitsPixel && 32 != pData->m_nBitsPixel)) {
+            const long nBitsPixel = _wtol(pBitsPixel);
+            pData->m_nBitsPixel = (int)nBitsPixel;
+            if (!FitsInABitmap(nWidth, nHeight, nBitsPixel)) {
               MvWriteLogW(MV_LOG_ERROR,
                           TEXT("the properties in qimba.xml is invalid, use device proptities"));
             } else {

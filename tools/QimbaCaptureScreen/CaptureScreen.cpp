@@ -26,14 +26,16 @@ BOOL FormatCapturePath(WCHAR* pPath, const WCHAR* pAppDir, DWORD dwStamp, int nI
   return nLength >= 0;
 }
 
-void CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight) {
+BOOL CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight) {
   HDC hDisplayDC = CreateDCW(TEXT("DISPLAY"), NULL, NULL, NULL);
   HDC hMemoryDC = CreateCompatibleDC(hDisplayDC);
   HGDIOBJ hPrevious = SelectObject(hMemoryDC, hBitmap);
-  BitBlt(hMemoryDC, 0, 0, nWidth, nHeight, hDisplayDC, 0, 0, SRCCOPY);
+  BOOL bCopied = NULL != hDisplayDC &&
+                 BitBlt(hMemoryDC, 0, 0, nWidth, nHeight, hDisplayDC, 0, 0, SRCCOPY);
   SelectObject(hMemoryDC, hPrevious);
   DeleteDC(hMemoryDC);
   DeleteDC(hDisplayDC);
+  return bCopied;
 }
 
 BOOL CaptureScreen(int nCount, int /*nSecond*/) {
@@ -49,7 +51,8 @@ BOOL CaptureScreen(int nCount, int /*nSecond*/) {
 
   DWORD dwStamp = GetTickCount();
   for (int nIndex = 1; nIndex <= nCount; ++nIndex) {
-    CopyDisplayInto(hBitmap, nWidth, nHeight);
+    // A copy that failed holds no picture of the screen: no file for it.
+    if (!CopyDisplayInto(hBitmap, nWidth, nHeight)) continue;
 
     WCHAR szAppDir[MAX_PATH] = {0};
     WCHAR szPath[MAX_PATH] = {0};

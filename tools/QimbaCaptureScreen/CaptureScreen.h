@@ -7,7 +7,8 @@
 
 // Captures nCount times (at least 1); nSecond is parsed from the command line
 // but not used. FALSE when no bitmap of the framework's depth can be made, so
-// nothing was captured; a failed copy or save does not stop the run.
+// nothing was captured; a failed copy or save does not stop the run (a failed
+// copy writes no file).
 BOOL CaptureScreen(int nCount, int nSecond);
 
 // The executable's full path cut after its last backslash (kept); the whole
@@ -15,8 +16,9 @@ BOOL CaptureScreen(int nCount, int nSecond);
 void GetAppDirectory(WCHAR* pAppDir);
 
 // One copy of the display into the bitmap: display and memory device contexts
-// are made and deleted around it, as for every capture.
-void CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight);
+// are made and deleted around it, as for every capture. FALSE when the
+// display could not be read (the reason is on standard error).
+BOOL CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight);
 
 // Builds the path of one capture file into pPath (MAX_PATH units).
 // FALSE when it would not fit.

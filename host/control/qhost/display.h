@@ -67,6 +67,28 @@ class display {
   // display), so that panels fed from a copy of the frame take just that part.
   virtual void mark_area_written(int x, int y, int cx, int cy);
   virtual uint32_t frame_counter() const;
+  // The frame protocol of a display other processes read: a writer brackets
+  // its drawing with begin_write and end_write (display_write does), calling
+  // mark_written in between when it drew.
+  virtual void begin_write() {}
+  virtual void end_write() {}
+  // Copies rows nTop to nTop + nRows - 1 (inside the display; stride bytes
+  // each) into pOut as they were in one frame: no writer touched them while
+  // they were copied. False with the reason in rError when no such frame
+  // came within a bounded number of tries or the display is lost.
+  virtual bool copy_rows(int nTop, int nRows, uint8_t* pOut, std::string& rError);
+  // The whole framebuffer: stride * height bytes.
+  bool copy_frame(uint8_t* pOut, std::string& rError) {
+    return copy_rows(0, m_nHeight, pOut, rError);
+  }
+  // True when the display's file now names another one (recreated by
+  // QimbaDisplay create) or this one is lost: opening it again gives the
+  // display to use.
+  virtual bool replaced() const { return false; }
+  // True once the device went away under the mapping (its file shrank):
+  // drawing and reading it fail from then on, with lost_text() as the reason.
+  virtual bool lost() const { return false; }
+  virtual std::string lost_text() const { return m_strName + ": the display is lost"; }
   // The input queue (virtual display only; others refuse): a ring of fixed
   // size, written by a viewer and read by the application. push fails when
   // the queue is full, pop when it is empty.
@@ -90,6 +112,27 @@ class display {
   int m_nRotation = 0;
 };
 
+// A write on a display, begun and ended with the object's life.
+class display_write {
+ public:
+  explicit display_write(display* pDisplay = nullptr) { begin(pDisplay); }
+  ~display_write() { end(); }
+  display_write(const display_write&) = delete;
+  display_write& operator=(const display_write&) = delete;
+  void begin(display* pDisplay) {
+    end();
+    m_pDisplay = pDisplay;
+    if (m_pDisplay) m_pDisplay->begin_write();
+  }
+  void end() {
+    if (m_pDisplay) m_pDisplay->end_write();
+    m_pDisplay = nullptr;
+  }
+
+ private:
+  display* m_pDisplay = nullptr;
+};
+
 // The display chosen by QIMBA_DISPLAY, opened on first use and kept. Null
 // when it cannot be opened; the reason goes to stderr once.
 std::shared_ptr<display> current_display();
@@ -97,6 +140,11 @@ std::shared_ptr<display> current_display();
 // use reads QIMBA_DISPLAY and QIMBA_DISPLAY_SIZE again. Device contexts that
 // are open keep the display they were made on.
 void reset_current_display();
+// Opens the current display again when its file has been replaced or lost
+// (see display::replaced), so that what is drawn or captured next uses the
+// new one; the old one stays with whoever still holds it. A failure to open
+// the new one is reported as current_display reports it.
+void follow_current_display();
 
 // Opens a display from a QIMBA_DISPLAY value (null or empty: the default
 // virtual display) and a QIMBA_DISPLAY_SIZE value (null or empty: the default). On
@@ -107,11 +155,14 @@ std::shared_ptr<display> open_display(const char* pSpec, const char* pSize, std:
 bool parse_display_size(const char* pText, int& rWidth, int& rHeight, int& rBitsPixel);
 
 // The default file of the virtual display: $XDG_RUNTIME_DIR/qimba-display when
-// that is a directory, else /dev/shm/qimba-display-<uid>.
+// that is a directory of this user that no one else may write, else
+// /dev/shm/qimba-display-<uid>.
 std::string default_virtual_display_path();
 
-// Makes the virtual display file anew (blank pixels, empty queue), replacing
-// an existing one atomically; processes that map the old one keep it.
+// Makes the virtual display file anew (blank pixels, empty queue, every block
+// reserved), replacing an existing one atomically; processes that map the old
+// one keep it until their next display context (follow_current_display).
+// At most 256 MiB of pixels.
 bool create_virtual_display(const std::string& strPath, int nWidth, int nHeight, int nBitsPixel,
                             std::string& rError);
 
@@ -134,6 +185,10 @@ struct virtual_display_header {
   uint32_t input_offset;    // pixel_offset + pixel_size rounded up to a page
   uint32_t input_size;      // sizeof(virtual_display_input_queue)
   uint32_t frame_counter;   // bumped (atomically) after every write
+  // The frame protocol: reserved[0] counts the writers drawing now (each
+  // bumps frame_counter before it leaves); reserved[1] counts the readers
+  // that kept meeting writers and ask them to wait. Readers copy while
+  // reserved[0] is 0 and keep a copy when frame_counter did not move.
   uint32_t reserved[3];
 };
 static_assert(sizeof(virtual_display_header) == 64, "file layout");

@@ -138,6 +138,47 @@ TEST(DisplayErrors, CreateRefusesBadGeometry) {
   EXPECT_EQ(-1, size_of(file.path()));
 }
 
+TEST(DisplayErrors, NoDisplayHoldsMorePixelsThanABitmapCan) {
+  // Sizes and whether they fit in 256 MiB of pixels.
+  struct Case {
+    const char* size;
+    int w, h, bpp;
+    bool fits;
+  } cases[] = {{"16384x16384x32", 16384, 16384, 32, false},
+               {"16384x8193x16", 16384, 8193, 16, false},
+               {"16384x4097x32", 16384, 4097, 32, false}};
+  for (const Case& c : cases) {
+    VirtualFile file;
+    std::string strError;
+    EXPECT_FALSE(qhost::create_virtual_display(file.path(), c.w, c.h, c.bpp, strError)) << c.size;
+    EXPECT_NE(std::string::npos, strError.find("more than 256 MiB")) << strError;
+    strError.clear();
+    EXPECT_EQ(nullptr, qhost::open_display(file.selection().c_str(), c.size, strError)) << c.size;
+    EXPECT_NE(std::string::npos, strError.find("more than 256 MiB")) << strError;
+    EXPECT_EQ(-1, size_of(file.path())) << c.size;
+  }
+  // A file whose header, stride and offsets agree on too large a geometry.
+  VirtualFile file;
+  std::string strError;
+  ASSERT_TRUE(qhost::create_virtual_display(file.path(), 16, 16, 16, strError));
+  qhost::virtual_display_header h = {};
+  std::memcpy(h.magic, qhost::kVirtualDisplayMagic, sizeof(h.magic));
+  h.version = qhost::kVirtualDisplayVersion;
+  h.header_size = sizeof(h);
+  h.width = 16384;
+  h.height = 16384;
+  h.bits_per_pixel = 32;
+  h.stride = 16384 * 4;
+  h.pixel_offset = qhost::kVirtualDisplayPage;
+  h.pixel_size = 0;  // 2^32 does not fit in the field
+  h.input_offset = h.pixel_offset;
+  h.input_size = sizeof(qhost::virtual_display_input_queue);
+  poke(file.path(), 0, &h, sizeof(h));
+  EXPECT_EQ(nullptr, qhost::open_display(file.selection().c_str(), nullptr, strError));
+  EXPECT_NE(std::string::npos, strError.find("bad virtual display header (geometry 16384x16384x32"))
+      << strError;
+}
+
 TEST(Fbdev, RefusesWhatIsNoFramebuffer) {
   VirtualFile plain("plain");
   {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTestSupport.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -208,17 +209,40 @@ TEST(MemoryDisplay, CreateDCKnowsOnlyTheDisplayDriver) {
   EXPECT_EQ(nullptr, GetDC((HWND)(uintptr_t)0x1234));
 }
 
-TEST(DisplaySelection, DefaultFileIsPerUser) {
+TEST(DisplaySelection, DefaultFileIsPerUserInARuntimeDirectoryOfTheUsersOwn) {
   const char* pOld = std::getenv("XDG_RUNTIME_DIR");
   const std::string strOld = pOld ? pOld : "";
-  setenv("XDG_RUNTIME_DIR", "/tmp", 1);
-  EXPECT_EQ("/tmp/qimba-display", qhost::default_virtual_display_path());
+  qtest::ScratchDir dir;
+  const std::string strShm = "/dev/shm/qimba-display-" + std::to_string(geteuid());
+  // Runtime directories: their mode and owner (-1: this user), and whether
+  // the display goes there.
+  struct Case {
+    const char* name;
+    mode_t mode;
+    int owner;
+    bool used;
+  } cases[] = {{"private", 0700, -1, true},
+               {"readable", 0755, -1, true},
+               {"group-writable", 0770, -1, false},
+               {"world-writable", 01777, -1, false},
+               {"another-users", 0700, 4321, false}};
+  for (const Case& c : cases) {
+    const std::string strRuntime = dir.Host(c.name);
+    ASSERT_EQ(0, mkdir(strRuntime.c_str(), 0700));
+    ASSERT_EQ(0, chmod(strRuntime.c_str(), c.mode));
+    if (c.owner >= 0 && chown(strRuntime.c_str(), (uid_t)c.owner, (gid_t)-1) != 0) {
+      ASSERT_NE(0u, geteuid()) << "only root can give a folder away";
+      continue;
+    }
+    setenv("XDG_RUNTIME_DIR", strRuntime.c_str(), 1);
+    EXPECT_EQ(c.used ? strRuntime + "/qimba-display" : strShm,
+              qhost::default_virtual_display_path())
+        << c.name;
+  }
   unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ("/dev/shm/qimba-display-" + std::to_string(geteuid()),
-            qhost::default_virtual_display_path());
+  EXPECT_EQ(strShm, qhost::default_virtual_display_path());
   setenv("XDG_RUNTIME_DIR", "/nonexistent/dir", 1);
-  EXPECT_EQ("/dev/shm/qimba-display-" + std::to_string(geteuid()),
-            qhost::default_virtual_display_path());
+  EXPECT_EQ(strShm, qhost::default_virtual_display_path());
   if (pOld) setenv("XDG_RUNTIME_DIR", strOld.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
 }
 

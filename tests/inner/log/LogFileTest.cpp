@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "inner/MVWriteLogFile.h"
 #include "qhost/hostctl.h"
 #include "support/LogCapture.h"
+#include "support/Program.h"
 #include "support/ScratchDir.h"
 
 extern char** environ;
@@ -172,6 +175,29 @@ TEST(LogFile, WriteBeyondTheLimitTrimsToThreeQuarters) {
   std::string strAfter = log.Bytes();
   ASSERT_LT(strAfter.size(), strBefore.size());
   ExpectTrimmedTo(strBefore, strAfter);
+}
+
+// In a folder every user may write, a link another user put in place of the
+// log between its close and the trim's reopen is not followed: the file it
+// points at keeps its bytes, and the log stops.
+TEST(LogFile, TheTrimFollowsNoLinkPlantedByAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+  qtest::LogCapture log(100);  // clamped to 4096
+  ASSERT_TRUE(log.IsOpen());
+  const std::string strVictim = log.Dir().Host("victim");
+  // Larger than the log's limit, so that a followed trim would cut it.
+  const std::string strPrecious(8192, 'p');
+  ASSERT_TRUE(qtest::WriteHostFile(strVictim, strPrecious));
+  ASSERT_EQ(0, chmod(log.Dir().HostPath().c_str(), 01777));
+  // The log file is moved aside and a stranger's link takes its place; the
+  // open handle still writes the moved file until the trim reopens the path.
+  ASSERT_EQ(0, rename(log.FilePath().c_str(), log.Dir().Host("moved").c_str()));
+  ASSERT_EQ(0, symlink(strVictim.c_str(), log.FilePath().c_str()));
+  ASSERT_EQ(0, lchown(log.FilePath().c_str(), 4321, 4321));
+  for (int i = 0; i < 60; ++i) WriteMessageOfLength(100);
+  EXPECT_TRUE(strPrecious == qtest::ReadHostFile(strVictim)) << "the trim wrote through the link";
+  EXPECT_FALSE(LogFile()->IsOpen());
+  ASSERT_EQ(0, chmod(log.Dir().HostPath().c_str(), 0700));
 }
 
 // A second process of the same program cannot open the log for writing while

@@ -65,7 +65,6 @@ TEST_F(LayerTest, ElementsThatCannotBeCreatedStopTheWalk) {
       {u"<r><a type='cqimbalayer'/></r>", "Create layer from XML element failed, the type is cqimbalayer", "d"},
       {u"<r><a type=''/></r>", "Create layer from XML element failed, the type is ", "d"},
   };
-  // An empty class name is refused by the registry's own check.
   qtest::BreakCatcher breaks;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pMessage);
@@ -80,6 +79,19 @@ TEST_F(LayerTest, ElementsThatCannotBeCreatedStopTheWalk) {
     EXPECT_EQ(c.pTree, Tree(pDlg));
     m_host.Clear();
   }
+}
+
+// A file's empty type is refused without a failed check, which would end a
+// process that runs without a debugger.
+TEST_F(LayerTest, AnEmptyTypeIsRefusedWithoutAFailedCheck) {
+  qtest::BreakCatcher breaks;
+  CQimbaLayer* pDlg = m_host.NewDlg(TEXT("d"));
+  EXPECT_FALSE(pDlg->CreateAllChilds(Parse(u"<r><a type='CQimbaLayer' name='a'><b type=''/></a></r>"), NULL));
+  std::vector<std::string> messages = m_log.NewMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ("Create layer from XML element failed, the type is ", messages.back());
+  EXPECT_EQ(0, breaks.Count());
+  EXPECT_EQ("d(a)", Tree(pDlg));
 }
 
 TEST_F(LayerTest, TheWalkStaysInsideTheGivenElement) {

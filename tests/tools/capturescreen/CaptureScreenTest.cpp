@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CaptureScreen.h"
+#include "QimbaGenericBitmap.h"
 #include "qhost/display.h"
 #include "support/Program.h"
 #include "support/ScratchDir.h"
@@ -259,6 +261,32 @@ struct PathCase {
   int nIndex;
   const char16_t* pExpected;
 };
+
+// A display file that shrank under the capture cannot be copied: the copy
+// says so instead of handing on a bitmap that is no picture of the screen.
+TEST(CaptureCopy, ADisplayThatShrankIsNoCopy) {
+  qtest::ScratchDir dir;
+  const std::string strDisplay = dir.Host("display");
+  std::string strError;
+  ASSERT_TRUE(qhost::create_virtual_display(strDisplay, 16, 8, 16, strError));
+  setenv("QIMBA_DISPLAY", ("virtual:" + strDisplay).c_str(), 1);
+  qhost::reset_current_display();
+  CQimbaGenericBitmap* pBitmap = QimbaCreateBitmapObject(16);
+  ASSERT_NE(nullptr, pBitmap);
+  pBitmap->CreateDIB(16, 8);
+  HBITMAP hBitmap = pBitmap->GetHBitmap(NULL);
+  EXPECT_TRUE(CopyDisplayInto(hBitmap, 16, 8));
+  std::shared_ptr<qhost::display> pDisplay = qhost::current_display();
+  ASSERT_EQ(0, truncate(strDisplay.c_str(), 0));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(CopyDisplayInto(hBitmap, 16, 8));
+  const std::string strOut = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, strOut.find("the virtual display file shrank under this process")) << strOut;
+  delete pBitmap;
+  pDisplay.reset();
+  qhost::reset_current_display();
+  unsetenv("QIMBA_DISPLAY");
+}
 
 TEST(CapturePath, StampAndIndexArePaddedSignedNumbers) {
   const PathCase kCases[] = {
