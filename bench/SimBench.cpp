@@ -31,8 +31,9 @@ std::shared_ptr<qhost::display> OpenBenchDisplay(int nWidth, int nHeight, int nB
 void SimFrameCopy(benchmark::State& state) {
   auto pDisplay = OpenBenchDisplay((int)state.range(0), (int)state.range(1), (int)state.range(2));
   SimFrame frame;
+  std::string strError;
   for (auto _ : state) {
-    CopyDisplayFrame(*pDisplay, frame);
+    if (!CopyDisplayFrame(*pDisplay, frame, strError)) state.SkipWithError(strError.c_str());
     benchmark::DoNotOptimize(frame.pixels.data());
   }
   state.SetBytesProcessed((int64_t)state.iterations() * pDisplay->stride() * pDisplay->height());

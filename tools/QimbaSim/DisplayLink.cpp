@@ -13,12 +13,8 @@ FileIdentity IdentifyFile(const std::string& strPath) {
   return id;
 }
 
-// A display file is replaced by renaming a complete new file over it, so a
-// new inode at the path is a new display.
-bool DisplayLink::FileReplaced() const {
-  const FileIdentity now = IdentifyFile(m_strPath);
-  return now.bExists && now != m_identity;
-}
+// The display itself tells: another file at its path, or its own file lost.
+bool DisplayLink::FileReplaced() const { return m_pDisplay->replaced(); }
 
 bool DisplayLink::Update() {
   if (m_pDisplay && !FileReplaced()) return false;
@@ -36,6 +32,5 @@ bool DisplayLink::Update() {
   }
   m_strError.clear();
   m_pDisplay = pDisplay;
-  m_identity = before;
   return true;
 }

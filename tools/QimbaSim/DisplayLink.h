@@ -43,6 +43,5 @@ class DisplayLink {
   std::string m_strSpec;
   std::string m_strPath;
   std::shared_ptr<qhost::display> m_pDisplay;
-  FileIdentity m_identity;
   std::string m_strError;
 };

@@ -4,14 +4,18 @@
 
 #include "pixel_format.h"
 
-void CopyDisplayFrame(const qhost::display& rDisplay, SimFrame& rFrame) {
+bool CopyDisplayFrame(qhost::display& rDisplay, SimFrame& rFrame, std::string& rError) {
   const int w = rDisplay.width(), h = rDisplay.height();
+  const ptrdiff_t nStride = rDisplay.stride();
+  thread_local std::vector<uint8_t> s_bytes;
+  s_bytes.resize((size_t)nStride * h);
+  if (!rDisplay.copy_frame(s_bytes.data(), rError)) return false;
   rFrame.nWidth = w;
   rFrame.nHeight = h;
   rFrame.pixels.resize((size_t)w * h);
   uint32_t* pOut = rFrame.pixels.data();
   for (int y = 0; y < h; ++y) {
-    const uint8_t* pRow = rDisplay.pixels() + y * rDisplay.stride();
+    const uint8_t* pRow = s_bytes.data() + y * nStride;
     if (rDisplay.bits_per_pixel() == 16) {
       for (int x = 0; x < w; ++x) {
         uint16_t v;
@@ -26,6 +30,7 @@ void CopyDisplayFrame(const qhost::display& rDisplay, SimFrame& rFrame) {
       }
     }
   }
+  return true;
 }
 
 void ScaleFrame(const SimFrame& rFrame, int nScale, std::vector<uint32_t>& rOut) {

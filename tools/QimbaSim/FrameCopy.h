@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "qhost/display.h"
@@ -13,10 +14,11 @@ struct SimFrame {
   std::vector<uint32_t> pixels;
 };
 
-// Copies the whole display into rFrame, converting 16-bit RGB565 with the
-// host's own rule and dropping the alpha byte of 32 bits. A frame drawn while
-// it is copied shows on the next copy: callers read the frame counter first.
-void CopyDisplayFrame(const qhost::display& rDisplay, SimFrame& rFrame);
+// Copies one whole frame of the display (the display's frame protocol: no
+// writer touched it meanwhile) into rFrame, converting 16-bit RGB565 with the
+// host's own rule and dropping the alpha byte of 32 bits. False with the
+// reason in rError when no whole frame could be had (rFrame is then kept).
+bool CopyDisplayFrame(qhost::display& rDisplay, SimFrame& rFrame, std::string& rError);
 
 // The frame enlarged nScale times (each pixel a square), rows nWidth * nScale
 // pixels apart.

@@ -97,7 +97,9 @@ void Simulator::CopyIfChanged() {
   }
   m_nFrameCounter = nCounter;
   m_bCopyDue = false;
-  CopyDisplayFrame(*pDisplay, m_frame);
+  std::string strError;
+  // A frame that could not be had whole is copied at the next change.
+  if (!CopyDisplayFrame(*pDisplay, m_frame, strError)) return;
   m_bPresentDue = true;
 }
 
