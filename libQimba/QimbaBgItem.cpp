@@ -87,6 +87,11 @@ CQimbaGenericBitmap* CQimbaBgItem::GetBitmap() { return GetData()->m_Bitmap.GetB
 
 void CQimbaBgItem::FreeBmpRes() { GetData()->m_Bitmap.UnloadBitmap(); }
 
+const WCHAR* CQimbaBgItem::GetHeldBitmapID() const {
+  const CQimbaLoadBitmap& bitmap = GetData()->m_Bitmap;
+  return bitmap.HoldsCachedBitmap() ? bitmap.GetResID() : NULL;
+}
+
 void CQimbaBgItem::SetSrcRect(const RECT* lpRect) {
   if (!MV_CHECK(NULL != lpRect)) return;
   GetData()->m_rcSrc = *lpRect;
