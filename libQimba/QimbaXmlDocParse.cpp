@@ -328,8 +328,53 @@ fail:
 // terminators and the result is the place after the closing quote. Null when
 // the text is no attribute; *ppCode then names the error when it has a code
 // of its own.
+#if defined(__SSE2__)
+// The common form name="value" with the name and the opening quote in the 16
+// code units from p: the name's end, the quote and (mostly) the closing quote
+// come from one pair of vector compares. Null, having written nothing, for any
+// other form, which the general path then reads.
+static WCHAR* CutPlainAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen, WCHAR** ppValue) {
+  if (pContentEnd - p < 16) return NULL;
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  const __m128i vLimit = _mm_set1_epi16('=');
+  const __m128i vZero = _mm_setzero_si128();
+  // Two bits per code unit: those at or below "=".
+  const unsigned nLow =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v0, vLimit), vZero))) |
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v1, vLimit), vZero))) << 16;
+  if (0 == nLow) return NULL;
+  const int nEq = __builtin_ctz(nLow) >> 1;
+  if (0 == nEq || '=' != p[nEq]) return NULL;
+  const WCHAR quote = p[nEq + 1];
+  if ('"' != quote && '\'' != quote) return NULL;
+  WCHAR* pValue = p + nEq + 2;
+  WCHAR* pClose = NULL;
+  const int nFrom = 2 * (nEq + 2);
+  if (nFrom < 32) {
+    const __m128i vQuote = _mm_set1_epi16(static_cast<short>(quote));
+    unsigned nQuotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v0, vQuote))) |
+                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v1, vQuote))) << 16;
+    nQuotes &= ~0u << nFrom;
+    if (0 != nQuotes) pClose = p + (__builtin_ctz(nQuotes) >> 1);
+  }
+  if (NULL == pClose) pClose = FindChar(pValue > p + 16 ? pValue : p + 16, pContentEnd, quote);
+  if (NULL == pClose) return NULL;
+  p[nEq] = 0;
+  *pClose = 0;
+  *ppName = p;
+  *pnNameLen = static_cast<size_t>(nEq);
+  *ppValue = pValue;
+  return pClose + 1;
+}
+#endif
+
 WCHAR* CQimbaXmlDoc::CutAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen,
                              WCHAR** ppValue, const char** ppCode) {
+#if defined(__SSE2__)
+  WCHAR* pNext = CutPlainAttr(p, pContentEnd, ppName, pnNameLen, ppValue);
+  if (NULL != pNext) return pNext;
+#endif
   WCHAR* pAttrName = p;
   // Letters lie above "=", so only lower code units need the full test.
   for (;; ++p) {
