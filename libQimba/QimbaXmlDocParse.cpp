@@ -329,36 +329,46 @@ fail:
 // the text is no attribute; *ppCode then names the error when it has a code
 // of its own.
 #if defined(__SSE2__)
+// Two bits per code unit of the 16 from v0 and v1: those equal to c.
+static inline unsigned long long UnitsEqual(__m128i v0, __m128i v1, WCHAR c) {
+  const __m128i vChar = _mm_set1_epi16(static_cast<short>(c));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v0, vChar))) |
+         static_cast<unsigned long long>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v1, vChar))))
+             << 16;
+}
+
 // The common form name="value" with the name and the opening quote in the 16
 // code units from p: the name's end, the quote and (mostly) the closing quote
-// come from one pair of vector compares. Null, having written nothing, for any
-// other form, which the general path then reads.
+// come from one set of vector compares, with no read depending on another.
+// Null, having written nothing, for any other form, which the general path
+// then reads.
 static WCHAR* CutPlainAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen, WCHAR** ppValue) {
   if (pContentEnd - p < 16) return NULL;
   const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
   const __m128i vLimit = _mm_set1_epi16('=');
   const __m128i vZero = _mm_setzero_si128();
-  // Two bits per code unit: those at or below "=".
-  const unsigned nLow =
+  // The units at or below "=": the name ends at the first of them.
+  const unsigned long long nLow =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v0, vLimit), vZero))) |
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v1, vLimit), vZero))) << 16;
-  if (0 == nLow) return NULL;
-  const int nEq = __builtin_ctz(nLow) >> 1;
-  if (0 == nEq || '=' != p[nEq]) return NULL;
-  const WCHAR quote = p[nEq + 1];
-  if ('"' != quote && '\'' != quote) return NULL;
+      static_cast<unsigned long long>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v1, vLimit), vZero))))
+          << 16;
+  const unsigned long long nEqual = UnitsEqual(v0, v1, '=');
+  const unsigned long long nDouble = UnitsEqual(v0, v1, '"');
+  const unsigned long long nSingle = UnitsEqual(v0, v1, '\'');
+  // The low bit of the name's end, then of the unit after it.
+  const unsigned long long nEnd = nLow & (0 - nLow);
+  const unsigned long long nOpen = nEnd << 2;
+  if (0 == (nEqual & nEnd) || 1 == nEnd || 0 == ((nDouble | nSingle) & nOpen)) return NULL;
+  const BOOL bDouble = 0 != (nDouble & nOpen);
+  const int nEq = __builtin_ctzll(nEnd) >> 1;
+  const WCHAR quote = bDouble ? '"' : '\'';
   WCHAR* pValue = p + nEq + 2;
-  WCHAR* pClose = NULL;
-  const int nFrom = 2 * (nEq + 2);
-  if (nFrom < 32) {
-    const __m128i vQuote = _mm_set1_epi16(static_cast<short>(quote));
-    unsigned nQuotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v0, vQuote))) |
-                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v1, vQuote))) << 16;
-    nQuotes &= ~0u << nFrom;
-    if (0 != nQuotes) pClose = p + (__builtin_ctz(nQuotes) >> 1);
-  }
-  if (NULL == pClose) pClose = FindChar(pValue > p + 16 ? pValue : p + 16, pContentEnd, quote);
+  // Quotes of the same kind after the opening one.
+  const unsigned long long nClosing = (bDouble ? nDouble : nSingle) & ~((nOpen << 2) - 1);
+  WCHAR* pClose = 0 != nClosing ? p + (__builtin_ctzll(nClosing) >> 1)
+                                : FindChar(pValue > p + 16 ? pValue : p + 16, pContentEnd, quote);
   if (NULL == pClose) return NULL;
   p[nEq] = 0;
   *pClose = 0;
