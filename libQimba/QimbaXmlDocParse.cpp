@@ -111,10 +111,12 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   return bResult;
 }
 
+// The tag's pieces run inside ParseXml, which reached the data block through
+// its checked accessor; they use it directly.
 BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
   if (!MV_CHECK(NULL != pXmlTag && NULL != pNext)) return FALSE;
   if (!MV_CHECK('<' == *pXmlTag)) return FALSE;
-  WCHAR* pGt = FindChar(pXmlTag + 1, GetData()->m_pParseEnd, '>');
+  WCHAR* pGt = FindChar(pXmlTag + 1, m_pData->m_pParseEnd, '>');
   if (NULL == pGt) {
     ReportSyntaxError("ParseXmlTag", "012");
     return FALSE;
@@ -130,7 +132,7 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
 }
 
 BOOL CQimbaXmlDoc::ParseEndTag(WCHAR* pXmlTag, WCHAR* pGt, WCHAR** pNext) {
-  CQimbaXmlDocData* pData = GetData();
+  CQimbaXmlDocData* pData = m_pData;
   *pXmlTag = 0;
   pXmlTag[1] = 0;
   *pGt = 0;
@@ -195,7 +197,7 @@ BOOL CQimbaXmlDoc::ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR*
   }
   if (!PushOpenElem(pElem, pName)) return FALSE;
   // Text between a start tag and the next tag is skipped.
-  WCHAR* pLt = FindChar(pGt + 1, GetData()->m_pParseEnd, '<');
+  WCHAR* pLt = FindChar(pGt + 1, m_pData->m_pParseEnd, '<');
   if (NULL == pLt) {
     ReportSyntaxError("ParseXmlTag", "018");
     return FALSE;
@@ -207,7 +209,7 @@ BOOL CQimbaXmlDoc::ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR*
 // The element on top of the stack is the parent; without one the element is
 // the root, of which there is only one.
 BOOL CQimbaXmlDoc::AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty) {
-  CQimbaXmlDocData* pData = GetData();
+  CQimbaXmlDocData* pData = m_pData;
   CQimbaXmlElem* pParent = pData->m_nStack > 0 ? pData->m_Stack[pData->m_nStack - 1].pElem : NULL;
   if (NULL == pParent) {
     if (NULL != pData->m_pRootElem) {
@@ -224,7 +226,7 @@ BOOL CQimbaXmlDoc::AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty) {
 }
 
 BOOL CQimbaXmlDoc::PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName) {
-  CQimbaXmlDocData* pData = GetData();
+  CQimbaXmlDocData* pData = m_pData;
   if (pData->m_nStack >= XML_MAX_STACK) {
     ReportSyntaxError("ParseXmlTag", "017");
     return FALSE;
@@ -280,7 +282,7 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
                                                  BOOL* pbReported) {
   *pbReported = FALSE;
   if (!MV_CHECK(NULL != pStrTagName && NULL != pStrTagContent && 0 != pStrTagName[0])) return NULL;
-  CQimbaXmlDocData* pData = GetData();
+  CQimbaXmlDocData* pData = m_pData;
   CQimbaXmlElem* pElem = NewElem(XML_ELEM_NORMAL);
   if (NULL == pElem) return NULL;
   pElem->m_pTagName = pStrTagName;

@@ -26,6 +26,14 @@ static inline int FirstUnit(int nMask) { return __builtin_ctz(static_cast<unsign
 static inline WCHAR* FindChar(WCHAR* p, const WCHAR* pEnd, WCHAR c) {
 #if defined(__SSE2__)
   const __m128i vChar = _mm_set1_epi16(static_cast<short>(c));
+  // Sixteen units a turn while they last, one test for both halves.
+  for (; pEnd - p >= 16; p += 16) {
+    __m128i v0 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), vChar);
+    __m128i v1 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)), vChar);
+    if (0 == _mm_movemask_epi8(_mm_or_si128(v0, v1))) continue;
+    int nMask = _mm_movemask_epi8(v0);
+    return 0 != nMask ? p + FirstUnit(nMask) : p + 8 + FirstUnit(_mm_movemask_epi8(v1));
+  }
   for (; pEnd - p >= 8; p += 8) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     int nMask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, vChar));

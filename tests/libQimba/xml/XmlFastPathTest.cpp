@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QimbaXmlPool.h"
+#include "QimbaXmlScan.h"
 #include "QimbaXmlString.h"
 #include "XmlTestFixture.h"
 
@@ -206,6 +207,34 @@ TEST_F(XmlTest, UnclosedValuesFailWithTheirCodeAtEveryLength) {
       EXPECT_FALSE(m_doc.LoadXmlStr(text.c_str())) << U8(text.c_str());
       EXPECT_TRUE(m_log.Contains("HandleXmlTagContent, () syntax error 028")) << U8(text.c_str());
       m_doc.Clean();
+    }
+  }
+}
+
+// The scans answer what a loop over one code unit at a time answers, for
+// every range length around the widths they read and every place of the
+// sought unit, and never look at the unit at the end of the range.
+TEST(XmlScan, FindsWhatTheUnitByUnitLoopFinds) {
+  for (size_t nLength = 0; nLength <= 40; ++nLength) {
+    for (size_t nAt = 0; nAt <= nLength; ++nAt) {
+      std::vector<WCHAR> text(nLength + 1, u'a');
+      // High units in other lanes must not pass for the sought ones.
+      for (size_t i = 0; i < nLength; i += 3) text[i] = 0xFF3E;
+      if (nAt < nLength) text[nAt] = u'>';
+      text[nLength] = u'>';  // the end of the range: never found
+      WCHAR* pBegin = text.data();
+      WCHAR* pEnd = pBegin + nLength;
+      WCHAR* pExpected = nAt < nLength ? pBegin + nAt : NULL;
+      EXPECT_EQ(pExpected, FindChar(pBegin, pEnd, u'>')) << nLength << " " << nAt;
+      if (nAt < nLength) text[nAt] = u' ';
+      WCHAR* pLow = pEnd;
+      for (WCHAR* q = pBegin; q < pEnd; ++q) {
+        if (*q <= u' ') {
+          pLow = q;
+          break;
+        }
+      }
+      EXPECT_EQ(pLow, FindUnitAtMost(pBegin, pEnd, u' ')) << nLength << " " << nAt;
     }
   }
 }
