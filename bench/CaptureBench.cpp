@@ -1,8 +1,16 @@
 // Captures of the display into BMP files, beside the limit of the same work:
 // a memcpy of the frame plus a write of the file's bytes. The X11 source is
-// measured beside xwd -root on the same Xvfb screen.
+// measured beside xwd -root on the same Xvfb screen, in process and as whole
+// processes: "QimbaCaptureScreen 1" against "xwd -root -silent -out FILE",
+// started in alternating pairs, each pair timed by the clock and by the CPU
+// time the kernel charged to each child.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <glob.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -131,12 +139,94 @@ void BM_Xwd_800x480x24(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate);
 }
 
+// One run of a program to its end: wall time and user plus system CPU time,
+// in microseconds; false when it could not start or did not exit with 0.
+struct ProcessRun {
+  double dWallUs = 0;
+  double dCpuUs = 0;
+};
+
+double Micros(const timeval& tv) { return tv.tv_sec * 1e6 + tv.tv_usec; }
+
+bool RunProcess(const std::vector<std::string>& args, ProcessRun& rRun) {
+  std::vector<char*> argv;
+  for (const std::string& str : args) argv.push_back(const_cast<char*>(str.c_str()));
+  argv.push_back(nullptr);
+  timespec t0, t1;
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int nStatus = 0;
+  rusage usage = {};
+  if (wait4(pid, &nStatus, 0, &usage) != pid) return false;
+  clock_gettime(CLOCK_MONOTONIC, &t1);
+  rRun.dWallUs = (t1.tv_sec - t0.tv_sec) * 1e6 + (t1.tv_nsec - t0.tv_nsec) / 1e3;
+  rRun.dCpuUs = Micros(usage.ru_utime) + Micros(usage.ru_stime);
+  return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+// The tool writes beside itself, so it runs from a copy in the scratch folder.
+std::string CaptureToolCopy() {
+  const std::string strCopy = ScratchDir() + "/QimbaCaptureScreen";
+  std::string strCommand = std::string("cp '") + QIMBA_CAPTURE_TOOL + "' '" + strCopy + "'";
+  return std::system(strCommand.c_str()) == 0 ? strCopy : std::string();
+}
+
+void RemoveCaptures() {
+  glob_t found = {};
+  if (glob((ScratchDir() + "/qimba_*.bmp").c_str(), 0, nullptr, &found) == 0) {
+    for (size_t i = 0; i < found.gl_pathc; ++i) unlink(found.gl_pathv[i]);
+  }
+  globfree(&found);
+}
+
+// Manual time: the capture tool's wall time. The counters give both sides'
+// mean wall and CPU milliseconds per run and the tool's ratios to xwd.
+void BM_Process_CaptureTool_vs_Xwd(benchmark::State& state) {
+  qtest::Xvfb* pServer = XScreen();
+  const std::string strXwd = qtest::FindProgram("xwd");
+  if (pServer == nullptr || strXwd.empty()) return state.SkipWithError("Xvfb or xwd is not installed");
+  const std::string strTool = CaptureToolCopy();
+  if (strTool.empty()) return state.SkipWithError("cannot copy the capture tool");
+  setenv("QIMBA_DISPLAY", ("x11:" + pServer->Name()).c_str(), 1);
+  const std::vector<std::string> tool = {strTool, "1"};
+  const std::vector<std::string> xwd = {strXwd,    "-root", "-silent", "-display", pServer->Name(),
+                                        "-out",    ScratchDir() + "/screen.xwd"};
+  ProcessRun sumTool, sumXwd;
+  int64_t nPairs = 0;
+  for (auto _ : state) {
+    ProcessRun runTool, runXwd;
+    // Either side goes first in turn, so neither always finds the server warm.
+    bool bOk = (nPairs & 1) ? RunProcess(xwd, runXwd) && RunProcess(tool, runTool)
+                            : RunProcess(tool, runTool) && RunProcess(xwd, runXwd);
+    RemoveCaptures();
+    if (!bOk) {
+      state.SkipWithError("a run failed");
+      break;
+    }
+    state.SetIterationTime(runTool.dWallUs / 1e6);
+    sumTool.dWallUs += runTool.dWallUs;
+    sumTool.dCpuUs += runTool.dCpuUs;
+    sumXwd.dWallUs += runXwd.dWallUs;
+    sumXwd.dCpuUs += runXwd.dCpuUs;
+    ++nPairs;
+  }
+  if (0 == nPairs) return;
+  state.counters["tool_wall_ms"] = sumTool.dWallUs / nPairs / 1e3;
+  state.counters["xwd_wall_ms"] = sumXwd.dWallUs / nPairs / 1e3;
+  state.counters["tool_cpu_ms"] = sumTool.dCpuUs / nPairs / 1e3;
+  state.counters["xwd_cpu_ms"] = sumXwd.dCpuUs / nPairs / 1e3;
+  state.counters["wall_ratio"] = sumTool.dWallUs / sumXwd.dWallUs;
+  state.counters["cpu_ratio"] = sumTool.dCpuUs / sumXwd.dCpuUs;
+}
+
 BENCHMARK(BM_Capture_480x272x16)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Limit_480x272x16)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Capture_800x480x32)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Limit_800x480x32)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Capture_X11_800x480x32)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Xwd_800x480x24)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Process_CaptureTool_vs_Xwd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 }  // namespace
 

@@ -7,7 +7,8 @@
 //  - PugiUtf16: pugixml given the same UTF-16 bytes (it converts them to UTF-8
 //    and parses), default options and minimal options; then the tree is freed.
 //  - PugiUtf8: pugixml on the document already converted to UTF-8, its own
-//    fastest case; then the tree is freed.
+//    fastest case, default options and minimal options; then the tree is
+//    freed. The reference for the target: no slower than PugiUtf8Minimal.
 //  - ScanForLt: counting the "<" of the UTF-16 text, the bound for any parser
 //    that looks at every code unit.
 //
@@ -90,17 +91,22 @@ BENCHMARK(BM_PugiUtf16Default)->Unit(benchmark::kMillisecond);
 void BM_PugiUtf16Minimal(benchmark::State& state) { PugiUtf16(state, pugi::parse_minimal); }
 BENCHMARK(BM_PugiUtf16Minimal)->Unit(benchmark::kMillisecond);
 
-void BM_PugiUtf8Minimal(benchmark::State& state) {
+void PugiUtf8(benchmark::State& state, unsigned options) {
   static const std::string utf8 = qhost::utf16_to_utf8(DialogText().c_str(), DialogText().size());
   for (auto _ : state) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
+    if (!doc.load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8)) {
       state.SkipWithError("parse failed");
     }
     benchmark::DoNotOptimize(doc.first_child());
   }
   state.SetBytesProcessed(state.iterations() * TextBytes());
 }
+
+void BM_PugiUtf8Default(benchmark::State& state) { PugiUtf8(state, pugi::parse_default); }
+BENCHMARK(BM_PugiUtf8Default)->Unit(benchmark::kMillisecond);
+
+void BM_PugiUtf8Minimal(benchmark::State& state) { PugiUtf8(state, pugi::parse_minimal); }
 BENCHMARK(BM_PugiUtf8Minimal)->Unit(benchmark::kMillisecond);
 
 void BM_ScanForLt(benchmark::State& state) {

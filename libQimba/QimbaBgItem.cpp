@@ -93,6 +93,11 @@ const WCHAR* CQimbaBgItem::GetBitmapID() const {
 
 void CQimbaBgItem::FreeBmpRes() { GetData()->m_Bitmap.UnloadBitmap(); }
 
+const WCHAR* CQimbaBgItem::GetHeldBitmapID() const {
+  const CQimbaLoadBitmap& bitmap = GetData()->m_Bitmap;
+  return bitmap.HoldsCachedBitmap() ? bitmap.GetResID() : NULL;
+}
+
 void CQimbaBgItem::SetSrcRect(const RECT* lpRect) {
   if (!MV_CHECK(NULL != lpRect)) return;
   GetData()->m_rcSrc = *lpRect;

@@ -32,6 +32,8 @@ class CQimbaBgItem {
   const WCHAR* GetBitmapID() const;
   // Gives a cached bitmap back, keeping its ID for the next GetBitmap.
   void FreeBmpRes();
+  // The ID of the cached bitmap the item holds now; null when it holds none.
+  const WCHAR* GetHeldBitmapID() const;
 
   // Source in bitmap coordinates, destination in layer client coordinates;
   // the unbounded rectangle stands for the whole bitmap or layer.

@@ -261,11 +261,13 @@ namespace {
 
 // Selects the source and the destination into two screen-compatible memory
 // contexts for one platform blit, and selects the old objects back.
+// pClip, when given, keeps the blit inside that rectangle of the destination.
 template <class Blit>
-BOOL BlitBetween(HBITMAP hDst, HBITMAP hSrc, Blit blit) {
+BOOL BlitBetween(HBITMAP hDst, HBITMAP hSrc, Blit blit, const RECT* pClip = NULL) {
   CMvConvenientDC dcSrc(NULL), dcDst(NULL);
   HGDIOBJ hOldSrc = SelectObject(dcSrc, hSrc);
   HGDIOBJ hOldDst = SelectObject(dcDst, hDst);
+  if (NULL != pClip) IntersectClipRect(dcDst, pClip->left, pClip->top, pClip->right, pClip->bottom);
   const BOOL bResult = blit((HDC)dcDst, (HDC)dcSrc);
   SelectObject(dcSrc, hOldSrc);
   SelectObject(dcDst, hOldDst);
@@ -301,7 +303,12 @@ BOOL CQimbaGenericBitmap::BitBlt(int x, int y, int cx, int cy, CQimbaGenericBitm
 
 BOOL CQimbaGenericBitmap::StretchBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
                                      int cxSrc, int cySrc, DWORD dwRop) {
-  if (cx == cxSrc && cy == cySrc) return BitBlt(x, y, cx, cy, pSrcBmp, xSrc, ySrc, dwRop);
+  return StretchBlt(x, y, cx, cy, pSrcBmp, xSrc, ySrc, cxSrc, cySrc, dwRop, NULL);
+}
+
+BOOL CQimbaGenericBitmap::StretchBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
+                                     int cxSrc, int cySrc, DWORD dwRop, const RECT* pClip) {
+  if (NULL == pClip && cx == cxSrc && cy == cySrc) return BitBlt(x, y, cx, cy, pSrcBmp, xSrc, ySrc, dwRop);
   if (!IsLoaded()) {
     MvWriteLogA(MV_LOG_ERROR, "%s::StretchBlt(pSrcBmp), IsLoaded() return FALSE", kName);
     return FALSE;
@@ -317,7 +324,7 @@ BOOL CQimbaGenericBitmap::StretchBlt(int x, int y, int cx, int cy, CQimbaGeneric
   m_pMvBmp->PrepareWrite();
   const BOOL bResult = BlitBetween(GetData()->hBitmap, pSrcBmp->GetData()->hBitmap, [&](HDC hDst, HDC hSrc) {
     return ::StretchBlt(hDst, x, y, cx, cy, hSrc, xSrc, ySrc, cxSrc, cySrc, dwRop);
-  });
+  }, pClip);
   MV_ASSERT(bResult);
   if (!bResult)
     MvWriteLogA(MV_LOG_WARNING, "%s::StretchBlt(pSrcBmp),call ::StretchBlt failed, GetLastError is %d", kName,
@@ -327,6 +334,11 @@ BOOL CQimbaGenericBitmap::StretchBlt(int x, int y, int cx, int cy, CQimbaGeneric
 
 BOOL CQimbaGenericBitmap::TransBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
                                    int cxSrc, int cySrc, COLORREF crTrans) {
+  return TransBlt(x, y, cx, cy, pSrcBmp, xSrc, ySrc, cxSrc, cySrc, crTrans, NULL);
+}
+
+BOOL CQimbaGenericBitmap::TransBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc,
+                                   int cxSrc, int cySrc, COLORREF crTrans, const RECT* pClip) {
   if (!IsLoaded()) {
     MvWriteLogA(MV_LOG_ERROR, "%s::TransBlt(pSrcBmp), IsLoaded() return FALSE", kName);
     return FALSE;
@@ -342,7 +354,7 @@ BOOL CQimbaGenericBitmap::TransBlt(int x, int y, int cx, int cy, CQimbaGenericBi
   m_pMvBmp->PrepareWrite();
   const BOOL bResult = BlitBetween(GetData()->hBitmap, pSrcBmp->GetData()->hBitmap, [&](HDC hDst, HDC hSrc) {
     return ::TransparentImage(hDst, x, y, cx, cy, (HANDLE)hSrc, xSrc, ySrc, cxSrc, cySrc, crTrans);
-  });
+  }, pClip);
   MV_ASSERT(bResult);
   if (!bResult)
     MvWriteLogA(MV_LOG_WARNING, "%s::TransBlt(pSrcBmp),call ::TransparentBlt failed, GetLastError: %d", kName,

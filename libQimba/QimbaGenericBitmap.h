@@ -59,6 +59,12 @@ class CQimbaGenericBitmap : public CQimbaObject {
                   int cySrc, DWORD dwRop);
   BOOL TransBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc, int cxSrc,
                 int cySrc, COLORREF crTrans);
+  // The same calls painting only inside pClip (null: everywhere); the pixels
+  // there are those the whole call paints.
+  BOOL StretchBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc, int cxSrc,
+                  int cySrc, DWORD dwRop, const RECT* pClip);
+  BOOL TransBlt(int x, int y, int cx, int cy, CQimbaGenericBitmap* pSrcBmp, int xSrc, int ySrc, int cxSrc,
+                int cySrc, COLORREF crTrans, const RECT* pClip);
   BOOL BitBlt(int x, int y, int cx, int cy, HBITMAP hSrcBmp, int xSrc, int ySrc, DWORD dwRop);
   BOOL StretchBlt(int x, int y, int cx, int cy, HBITMAP hSrcBmp, int xSrc, int ySrc, int cxSrc, int cySrc,
                   DWORD dwRop);

@@ -40,6 +40,7 @@ CQimbaLayer::~CQimbaLayer() {
   if (NULL == m_pData) return;
   delete m_pData->m_pLayerBitmap;
   m_pData->m_pLayerBitmap = NULL;
+  ReleaseKeptLooks();
   m_pData->m_Style.SetOwnerLayer(NULL);
   if (NULL != m_pData->m_pLayerCtrl) {
     KillAllTimers();

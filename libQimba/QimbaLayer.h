@@ -11,6 +11,7 @@
 #include "QimbaStyle.h"
 
 class CQimbaBgItem;
+class CQimbaBgItemCtrl;
 class CQimbaGenericBitmap;
 class CQimbaXmlElem;
 struct CQimbaLayerData;
@@ -178,6 +179,10 @@ class CQimbaLayer : public CQimbaObject {
   BOOL LinkChild(CQimbaLayer* pNewChild, int nWhere, CQimbaLayer* pPlace);
   BOOL IsRootLayer() const;
   void RebuildLists(BOOL bDraw, BOOL bInput);
+  // The cached bitmaps pItems holds now stay held by the layer until it goes
+  // or gives its bitmaps back.
+  void KeepHeldLooks(CQimbaBgItemCtrl* pItems);
+  void ReleaseKeptLooks();
 
   // The fields keep this order; the lists reach the links by offset.
   CQimbaLayer* m_pPreDraw;

@@ -1,6 +1,12 @@
 // Creation of child layers from XML elements, and the layer's styles.
 #include "QimbaLayer.h"
+
+#include <new>
+
+#include "QimbaBgItem.h"
+#include "QimbaBgItemCtrl.h"
 #include "QimbaLayerData.h"
+#include "QimbaLoadBitmap.h"
 #include "QimbaXmlElem.h"
 #include "inner/MVDebug.h"
 #include "inner/MVLog.h"
@@ -128,6 +134,8 @@ BOOL CQimbaLayer::SetStyle(const WCHAR* pStyleName) {
     return FALSE;
   }
   CQimbaLayerData* pData = GetData();
+  // The merge gives back the bitmaps of the look shown so far.
+  KeepHeldLooks(pData->m_Style.GetBgItemCtrl());
   pData->m_Style.MergeStyle(&pData->m_CommonStyle, &style);
   InvalidateLayer(NULL);
   return TRUE;
@@ -147,3 +155,26 @@ BOOL CQimbaLayer::SetCommonStyle(const WCHAR* pCommonStyleName) {
 
 CQimbaStyle* CQimbaLayer::GetStyle() const { return &GetData()->m_Style; }
 CQimbaStyle* CQimbaLayer::GetCommonStyle() const { return &GetData()->m_CommonStyle; }
+
+void CQimbaLayer::KeepHeldLooks(CQimbaBgItemCtrl* pItems) {
+  CMvList<CQimbaLoadBitmap*>& kept = GetData()->m_KeptLooks;
+  for (CQimbaBgItem* pItem = pItems->GetHead(); NULL != pItem; pItem = pItems->GetNext(pItem)) {
+    const WCHAR* pID = pItem->GetHeldBitmapID();
+    if (NULL == pID) continue;
+    BOOL bKept = FALSE;
+    for (MvPos pos = kept.GetHeadPosition(); NULL != pos && !bKept;) {
+      bKept = 0 == _wcsicmp(kept.GetNext(pos)->GetResID(), pID);
+    }
+    if (bKept) continue;
+    // The bitmap is cached, so this takes one more reference and reads nothing.
+    CQimbaLoadBitmap* pKeep = new (std::nothrow) CQimbaLoadBitmap(pID);
+    if (NULL == pKeep) continue;
+    if (NULL == pKeep->GetBitmap() || NULL == kept.AddTail(pKeep)) delete pKeep;
+  }
+}
+
+void CQimbaLayer::ReleaseKeptLooks() {
+  CMvList<CQimbaLoadBitmap*>& kept = GetData()->m_KeptLooks;
+  for (MvPos pos = kept.GetHeadPosition(); NULL != pos;) delete kept.GetNext(pos);
+  kept.RemoveAll();
+}

@@ -11,6 +11,7 @@
 #include "inner/QuickString.h"
 
 class CQimbaGenericBitmap;
+class CQimbaLoadBitmap;
 class CQimbaLayer;
 class CQimbaLayerCtrlLink;
 
@@ -25,11 +26,18 @@ struct CQimbaLayerData {
   CQimbaLayer* m_pParent = NULL;
   CQuickString<16> m_strName;
   RECT m_rcNeedDraw = {0, 0, 0, 0};
+  // While OnDraw runs: the window rectangle it paints; the steps paint the
+  // window bitmap only there.
+  RECT m_rcDrawClip = {0, 0, 0, 0};
+  BOOL m_bDrawClip = FALSE;
   // 16 bits used; the upper half stays zero.
   DWORD m_wLayerID = 0;
   BOOL m_bTextSet = FALSE;
   CQimbaGenericBitmap* m_pLayerBitmap = NULL;
   CMvList<WORD> m_TimerList{10};
   CMvList<UINT> m_MsgList{10};
+  // Bitmaps of looks this layer showed before a style switch, held so that
+  // switching back takes them from the cache instead of reading them again.
+  CMvList<CQimbaLoadBitmap*> m_KeptLooks{4};
   DWORD m_dwUserData = 0;
 };

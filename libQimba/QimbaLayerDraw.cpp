@@ -1,7 +1,8 @@
 // How a layer paints itself: background colour, background images, text, the
 // extension hook and the colour-mixing filter, straight into the window bitmap
 // or, under an alpha filter, into the layer's private bitmap that is then
-// blended into the window bitmap.
+// blended into the window bitmap. Each pass paints the window bitmap only
+// inside the rectangle it was asked to draw.
 #include "QimbaLayer.h"
 
 #include "QimbaAlphaFilterCtrl.h"
@@ -42,6 +43,33 @@ BLENDFUNCTION MakeBlend(int nConstantAlpha, BYTE nAlphaFormat) {
   return blend;
 }
 
+// The clip of the running OnDraw, or null when the step paints everything:
+// the private bitmap always holds the whole layer.
+const RECT* PassClip(const CQimbaLayerData* pData, BOOL bToLayerBmp) {
+  return bToLayerBmp || !pData->m_bDrawClip ? NULL : &pData->m_rcDrawClip;
+}
+
+// Cuts a rectangle of the draw bitmap to the pass; FALSE when nothing is left.
+BOOL LimitToPass(const CQimbaLayerData* pData, BOOL bToLayerBmp, RECT* pRect) {
+  const RECT* pClip = PassClip(pData, bToLayerBmp);
+  return NULL == pClip || IntersectRect(pRect, pRect, pClip);
+}
+
+// Sets the layer's draw rectangle for the steps of one OnDraw.
+class CDrawClipScope {
+ public:
+  CDrawClipScope(CQimbaLayerData* pData, const RECT& rcDraw) : m_pData(pData) {
+    m_pData->m_rcDrawClip = rcDraw;
+    m_pData->m_bDrawClip = TRUE;
+  }
+  ~CDrawClipScope() { m_pData->m_bDrawClip = FALSE; }
+  CDrawClipScope(const CDrawClipScope&) = delete;
+  CDrawClipScope& operator=(const CDrawClipScope&) = delete;
+
+ private:
+  CQimbaLayerData* m_pData;
+};
+
 }  // namespace
 
 void CQimbaLayer::OnDraw(CQimbaGenericBitmap* pWndBitmap, RECT rcDraw) {
@@ -66,6 +94,7 @@ void CQimbaLayer::OnDraw(CQimbaGenericBitmap* pWndBitmap, RECT rcDraw) {
     pDrawBitmap = pLayerBitmap;
   }
 
+  CDrawClipScope clip(pData, rcDraw);
   OnDrawBackGround(pDrawBitmap, bToLayerBmp);
   OnDrawBgImgs(pDrawBitmap, bToLayerBmp);
   OnDrawText(pDrawBitmap, bToLayerBmp);
@@ -96,6 +125,7 @@ void CQimbaLayer::OnDrawBackGround(CQimbaGenericBitmap* pDrawBitmap, BOOL bToLay
   }
   RECT rcWindow;
   GetWindowRect(&rcWindow);
+  if (!LimitToPass(GetData(), bToLayerBmp, &rcWindow)) return;
   pDrawBitmap->FillColor(pBgColor->GetColor(), &rcWindow);
 }
 
@@ -191,23 +221,39 @@ void CQimbaLayer::DrawOneBgImg(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pDraw
   const int cxSrc = rcFinalSrc.right - rcFinalSrc.left, cySrc = rcFinalSrc.bottom - rcFinalSrc.top;
   const int x = rcFinalDst.left, y = rcFinalDst.top;
   const int cx = rcFinalDst.right - rcFinalDst.left, cy = rcFinalDst.bottom - rcFinalDst.top;
+  // Only the part in the pass is painted: a copy at the same size is cut to it,
+  // a stretch keeps its whole mapping and is clipped while it paints.
+  const RECT* pClip = PassClip(GetData(), bToLayerBmp);
+  RECT rcPart = rcFinalDst;
+  if (NULL != pClip && !IntersectRect(&rcPart, &rcFinalDst, pClip)) return;
+  const BOOL bScaled = cx != cxSrc || cy != cySrc;
+  if (bScaled) rcPart = rcFinalDst;
+  else pClip = NULL;
+  const int xPart = rcPart.left, yPart = rcPart.top;
+  const int cxPart = rcPart.right - rcPart.left, cyPart = rcPart.bottom - rcPart.top;
+  const int xSrcPart = xSrc + (xPart - x), ySrcPart = ySrc + (yPart - y);
+  const int cxSrcPart = bScaled ? cxSrc : cxPart, cySrcPart = bScaled ? cySrc : cyPart;
+
   COLORREF crTrans = 0;
   const WCHAR* pFailure = NULL;
   if (bPerPixelAlpha) {
-    if (!pDrawBitmap->AlphaBlend(x, y, cx, cy, pBmp, xSrc, ySrc, MakeBlend(0, 1))) {
+    if (!pDrawBitmap->AlphaBlend(xPart, yPart, cxPart, cyPart, pBmp, xSrcPart, ySrcPart, MakeBlend(0, 1))) {
       pFailure = TEXT("draw BgImgs,PerPixelAlpha AlphaBlend failed, source rect is (%d, %d, %d, %d), Dst rect is ")
                  TEXT("(%d, %d, %d, %d)");
     }
   } else if (pBmp->GetTransColor(&crTrans)) {
-    if (!pDrawBitmap->TransBlt(x, y, cx, cy, pBmp, xSrc, ySrc, cxSrc, cySrc, crTrans)) {
+    if (!pDrawBitmap->TransBlt(xPart, yPart, cxPart, cyPart, pBmp, xSrcPart, ySrcPart, cxSrcPart, cySrcPart,
+                               crTrans, pClip)) {
       pFailure = TEXT("draw BgImgs,TransBlt failed, source rect is (%d, %d, %d, %d), Dst rect is (%d, %d, %d, %d)");
     }
   } else if (bConstantAlpha) {
-    if (!pDrawBitmap->AlphaBlend(x, y, cx, cy, pBmp, xSrc, ySrc, MakeBlend(nConstantAlpha, 0))) {
+    if (!pDrawBitmap->AlphaBlend(xPart, yPart, cxPart, cyPart, pBmp, xSrcPart, ySrcPart,
+                                 MakeBlend(nConstantAlpha, 0))) {
       pFailure = TEXT("draw BgImgs,ConstantAlpha AlphaBlend failed, source rect is (%d, %d, %d, %d), Dst rect is ")
                  TEXT("(%d, %d, %d, %d)");
     }
-  } else if (!pDrawBitmap->StretchBlt(x, y, cx, cy, pBmp, xSrc, ySrc, cxSrc, cySrc, SRCCOPY)) {
+  } else if (!pDrawBitmap->StretchBlt(xPart, yPart, cxPart, cyPart, pBmp, xSrcPart, ySrcPart, cxSrcPart, cySrcPart,
+                                      SRCCOPY, pClip)) {
     pFailure = TEXT("draw BgImgs,StretchBlt failed, source rect is (%d, %d, %d, %d), Dst rect is (%d, %d, %d, %d)");
   }
   if (NULL != pFailure) MvWriteLogW(MV_LOG_ERROR, pFailure, xSrc, ySrc, cxSrc, cySrc, x, y, cx, cy);
@@ -242,6 +288,8 @@ void CQimbaLayer::OnDrawText(CQimbaGenericBitmap* pDrawBitmap, BOOL bToLayerBmp)
   HDC hdc = CreateCompatibleDC(NULL);
   if (NULL != hBitmap && NULL != hdc) {
     HGDIOBJ hOldBitmap = SelectObject(hdc, hBitmap);
+    const RECT* pClip = PassClip(GetData(), bToLayerBmp);
+    if (NULL != pClip) IntersectClipRect(hdc, pClip->left, pClip->top, pClip->right, pClip->bottom);
     const int nOldMode = SetBkMode(hdc, TRANSPARENT);
     const COLORREF crOldColor = SetTextColor(hdc, pStyle->GetTextColor());
     HGDIOBJ hOldFont = SelectObject(hdc, hFont);
@@ -270,6 +318,7 @@ void CQimbaLayer::OnDrawMixColorFilter(CQimbaGenericBitmap* pDrawBitmap, BOOL bT
   RECT rc;
   if (bToLayerBmp) GetClientRect(&rc);
   else GetWindowRect(&rc);
+  if (!LimitToPass(GetData(), bToLayerBmp, &rc)) return;
   if (!pDrawBitmap->MixColor(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, crColor, nAlpha)) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("MixColor failed, the the rect is (%d, %d, %d, %d)"), rc.left, rc.top,
                 rc.right - rc.left, rc.bottom - rc.top);

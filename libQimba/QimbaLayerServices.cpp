@@ -188,6 +188,7 @@ void CQimbaLayer::ReleaseCapture() {
 void CQimbaLayer::FreeBmpRes() {
   FreeItemBitmaps(GetStyle()->GetBgItemCtrl());
   FreeItemBitmaps(GetCommonStyle()->GetBgItemCtrl());
+  ReleaseKeptLooks();
 }
 
 BOOL CQimbaLayer::HasAlphaFilter() const { return GetStyle()->GetAlphaFilterCtrl()->IsEnabled(); }

@@ -133,6 +133,11 @@ void CQimbaLoadBitmap::DoCopy(const CQimbaLoadBitmap& rhs) {
   }
 }
 
+BOOL CQimbaLoadBitmap::HoldsCachedBitmap() const {
+  const Data* pData = GetData();
+  return QIMBA_LOAD_KIND_RES == pData->m_nKind && NULL != pData->m_pBitmap;
+}
+
 int CQimbaLoadBitmap::GetKind() const { return GetData()->m_nKind; }
 
 const WCHAR* CQimbaLoadBitmap::GetResID() const { return GetData()->m_strResID.GetString(); }

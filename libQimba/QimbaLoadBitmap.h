@@ -28,6 +28,8 @@ class CQimbaLoadBitmap {
   void Clean();
   void DoCopy(const CQimbaLoadBitmap& rhs);
 
+  // By ID with the cached bitmap taken (GetBitmap ran since the last Unload).
+  BOOL HoldsCachedBitmap() const;
   int GetKind() const;
   // The ID of the last SetBitmapFromRes.
   const WCHAR* GetResID() const;

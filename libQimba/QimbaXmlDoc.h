@@ -51,10 +51,18 @@ class CQimbaXmlDoc {
   void TrimTail();
   BOOL ParseXml(WCHAR* pStrXml);
   BOOL ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext);
+  // The pieces of ParseXmlTag; pGt is the tag's ">".
+  BOOL ParseEndTag(WCHAR* pXmlTag, WCHAR* pGt, WCHAR** pNext);
+  BOOL ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR** pNext);
+  BOOL AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty);
+  BOOL PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName);
+  static WCHAR* FindNameEnd(WCHAR* p, WCHAR* pEnd);
   // *pbReported tells whether a failure already logged a code of its own.
   // pContentEnd is the terminator written over ">" or "/" that ends the content.
   CQimbaXmlElem* HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStrTagContent, BOOL bHasContent,
                                      WCHAR* pContentEnd, BOOL* pbReported);
+  static WCHAR* CutAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen, WCHAR** ppValue,
+                        const char** ppCode);
   void ReportSyntaxError(const char* pFunction, const char* pCode);
   template <class SINK>
   BOOL WalkSave(CQimbaXmlElem* pStart, SINK& sink);

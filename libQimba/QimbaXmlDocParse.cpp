@@ -3,32 +3,8 @@
 #include "QimbaXmlDoc.h"
 #include "QimbaXmlDocData.h"
 #include "QimbaXmlElem.h"
+#include "QimbaXmlScan.h"
 #include "inner/MVDebug.h"
-
-// " \r\n\t": one range test and one bit test instead of four compares.
-static inline BOOL IsXmlSpace(WCHAR c) {
-  const unsigned long long kSpaces = (1ull << ' ') | (1ull << '\r') | (1ull << '\n') | (1ull << '\t');
-  return c <= ' ' && 0 != ((kSpaces >> c) & 1);
-}
-
-// The first c in [p, pEnd), or null. Four code units are tested at a time in
-// a 64-bit word (a lane equal to c becomes zero, and zero lanes show in the
-// top bits); no read goes past pEnd.
-static inline WCHAR* FindChar(WCHAR* p, const WCHAR* pEnd, WCHAR c) {
-  const unsigned long long kOnes = 0x0001000100010001ull;
-  const unsigned long long kHighs = 0x8000800080008000ull;
-  const unsigned long long nPattern = kOnes * c;
-  for (; pEnd - p >= 4; p += 4) {
-    unsigned long long nWord;
-    memcpy(&nWord, p, sizeof(nWord));
-    nWord ^= nPattern;
-    if (0 != ((nWord - kOnes) & ~nWord & kHighs)) break;
-  }
-  for (; p < pEnd; ++p) {
-    if (*p == c) return p;
-  }
-  return NULL;
-}
 
 // Names equal without regard to letter case, exactly as _wcsicmp tells (code
 // unit by code unit through towlower), with ASCII letters folded inline: most
@@ -48,20 +24,6 @@ static inline BOOL SameName(const WCHAR* p1, const WCHAR* p2) {
     if (c2 >= 'A' && c2 <= 'Z') c2 = static_cast<WCHAR>(c2 + ('a' - 'A'));
     if (c1 != c2) return FALSE;
   }
-}
-
-static WCHAR* FindText(WCHAR* p, const WCHAR* pEnd, WCHAR c0, WCHAR c1, WCHAR c2) {
-  for (; pEnd - p >= 3; ++p) {
-    if (p[0] == c0 && p[1] == c1 && p[2] == c2) return p;
-  }
-  return NULL;
-}
-
-static WCHAR* FindText(WCHAR* p, const WCHAR* pEnd, WCHAR c0, WCHAR c1) {
-  for (; pEnd - p >= 2; ++p) {
-    if (p[0] == c0 && p[1] == c1) return p;
-  }
-  return NULL;
 }
 
 BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
@@ -149,13 +111,12 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   return bResult;
 }
 
+// The tag's pieces run inside ParseXml, which reached the data block through
+// its checked accessor; they use it directly.
 BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
   if (!MV_CHECK(NULL != pXmlTag && NULL != pNext)) return FALSE;
   if (!MV_CHECK('<' == *pXmlTag)) return FALSE;
-  CQimbaXmlDocData* pData = GetData();
-
-  WCHAR* const pEnd = pData->m_pParseEnd;
-  WCHAR* pGt = FindChar(pXmlTag + 1, pEnd, '>');
+  WCHAR* pGt = FindChar(pXmlTag + 1, m_pData->m_pParseEnd, '>');
   if (NULL == pGt) {
     ReportSyntaxError("ParseXmlTag", "012");
     return FALSE;
@@ -166,45 +127,52 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
     ReportSyntaxError("ParseXmlTag", "026");
     return FALSE;
   }
+  if (bClosing) return ParseEndTag(pXmlTag, pGt, pNext);
+  return ParseStartTag(pXmlTag, pGt, bEmpty, pNext);
+}
 
-  if (bClosing) {
-    *pXmlTag = 0;
-    pXmlTag[1] = 0;
-    *pGt = 0;
-    WCHAR* pName = pXmlTag + 2;
-    WCHAR* q = pName;
-    while (q < pGt && !IsXmlSpace(*q)) ++q;
-    *q = 0;
-    if (q == pName) {
-      ReportSyntaxError("ParseXmlTag", "023");
-      return FALSE;
-    }
-    if (0 == pData->m_nStack) {
-      ReportSyntaxError("ParseXmlTag", "024");
-      return FALSE;
-    }
-    CQimbaXmlStackEntry& top = pData->m_Stack[--pData->m_nStack];
-    if (!SameName(top.pTagName, pName)) {
-      ReportSyntaxError("ParseXmlTag", "025");
-      return FALSE;
-    }
-    *pNext = pGt + 1;
-    return TRUE;
+BOOL CQimbaXmlDoc::ParseEndTag(WCHAR* pXmlTag, WCHAR* pGt, WCHAR** pNext) {
+  CQimbaXmlDocData* pData = m_pData;
+  *pXmlTag = 0;
+  pXmlTag[1] = 0;
+  *pGt = 0;
+  WCHAR* pName = pXmlTag + 2;
+  WCHAR* q = FindNameEnd(pName, pGt);
+  *q = 0;
+  if (q == pName) {
+    ReportSyntaxError("ParseXmlTag", "023");
+    return FALSE;
   }
+  if (0 == pData->m_nStack) {
+    ReportSyntaxError("ParseXmlTag", "024");
+    return FALSE;
+  }
+  CQimbaXmlStackEntry& top = pData->m_Stack[--pData->m_nStack];
+  if (!SameName(top.pTagName, pName)) {
+    ReportSyntaxError("ParseXmlTag", "025");
+    return FALSE;
+  }
+  *pNext = pGt + 1;
+  return TRUE;
+}
 
-  // Start or empty-element tag: the name ends at a blank or at the end of the tag.
+// The first blank in [p, pEnd), or pEnd.
+WCHAR* CQimbaXmlDoc::FindNameEnd(WCHAR* p, WCHAR* pEnd) {
+  for (;; ++p) {
+    p = FindUnitAtMost(p, pEnd, ' ');
+    if (p == pEnd || IsXmlSpace(*p)) return p;
+  }
+}
+
+BOOL CQimbaXmlDoc::ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR** pNext) {
+  // The name ends at a blank or at the end of the tag.
   WCHAR* pTagEnd = bEmpty ? pGt - 1 : pGt;
   *pXmlTag = 0;
   *pGt = 0;
   *pTagEnd = 0;
   WCHAR* pName = pXmlTag + 1;
-  WCHAR* q = pName;
-  BOOL bEqual = FALSE;
-  for (; q < pTagEnd; ++q) {
-    WCHAR c = *q;
-    if (IsXmlSpace(c)) break;
-    if ('=' == c) bEqual = TRUE;
-  }
+  WCHAR* q = FindNameEnd(pName, pTagEnd);
+  BOOL bEqual = NULL != FindChar(pName, q, '=');
   BOOL bHasContent = q < pTagEnd;
   WCHAR* pContent = bHasContent ? q + 1 : pTagEnd;
   *q = 0;
@@ -222,33 +190,14 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
     if (!bReported) ReportSyntaxError("ParseXmlTag", bEmpty ? "021" : "015");
     return FALSE;
   }
-
-  CQimbaXmlElem* pParent = pData->m_nStack > 0 ? pData->m_Stack[pData->m_nStack - 1].pElem : NULL;
-  if (NULL == pParent) {
-    if (NULL != pData->m_pRootElem) {
-      ReportSyntaxError("ParseXmlTag", bEmpty ? "022" : "016");
-      return FALSE;
-    }
-    pData->m_pRootElem = pElem;
-  } else {
-    pElem->m_nLevel = pParent->m_nLevel + 1;
-    pElem->m_pParent = pParent;
-    pParent->m_ChildList.AddTail(pElem);
-  }
-
+  if (!AttachToParent(pElem, bEmpty)) return FALSE;
   if (bEmpty) {
     *pNext = pGt + 1;
     return TRUE;
   }
-  if (pData->m_nStack >= XML_MAX_STACK) {
-    ReportSyntaxError("ParseXmlTag", "017");
-    return FALSE;
-  }
-  pData->m_Stack[pData->m_nStack].pElem = pElem;
-  pData->m_Stack[pData->m_nStack].pTagName = pName;
-  ++pData->m_nStack;
+  if (!PushOpenElem(pElem, pName)) return FALSE;
   // Text between a start tag and the next tag is skipped.
-  WCHAR* pLt = FindChar(pGt + 1, pEnd, '<');
+  WCHAR* pLt = FindChar(pGt + 1, m_pData->m_pParseEnd, '<');
   if (NULL == pLt) {
     ReportSyntaxError("ParseXmlTag", "018");
     return FALSE;
@@ -257,86 +206,111 @@ BOOL CQimbaXmlDoc::ParseXmlTag(WCHAR* pXmlTag, WCHAR** pNext) {
   return TRUE;
 }
 
+// The element on top of the stack is the parent; without one the element is
+// the root, of which there is only one.
+BOOL CQimbaXmlDoc::AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty) {
+  CQimbaXmlDocData* pData = m_pData;
+  CQimbaXmlElem* pParent = pData->m_nStack > 0 ? pData->m_Stack[pData->m_nStack - 1].pElem : NULL;
+  if (NULL == pParent) {
+    if (NULL != pData->m_pRootElem) {
+      ReportSyntaxError("ParseXmlTag", bEmpty ? "022" : "016");
+      return FALSE;
+    }
+    pData->m_pRootElem = pElem;
+    return TRUE;
+  }
+  pElem->m_nLevel = pParent->m_nLevel + 1;
+  pElem->m_pParent = pParent;
+  pParent->m_ChildList.AddTail(pElem);
+  return TRUE;
+}
+
+BOOL CQimbaXmlDoc::PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName) {
+  CQimbaXmlDocData* pData = m_pData;
+  if (pData->m_nStack >= XML_MAX_STACK) {
+    ReportSyntaxError("ParseXmlTag", "017");
+    return FALSE;
+  }
+  pData->m_Stack[pData->m_nStack].pElem = pElem;
+  pData->m_Stack[pData->m_nStack].pTagName = pTagName;
+  ++pData->m_nStack;
+  return TRUE;
+}
+
+namespace {
+
+// Names of equal letters have equal lengths, so the duplicate test compares
+// a name only with earlier ones of its length; the lengths of the first
+// names are kept here, any further names are compared with all earlier ones.
+class CXmlAttrNames {
+ public:
+  CXmlAttrNames() : m_nAttrs(0) {}
+
+  // pFirst: the element's first attribute so far.
+  BOOL IsDuplicate(const CQimbaXmlAttr* pFirst, const WCHAR* pName, size_t nNameLen) const {
+    if (m_nAttrs <= kKept) {
+      for (int i = 0; i < m_nAttrs; ++i) {
+        if (m_anLen[i] == nNameLen && SameName(m_apName[i], pName)) return TRUE;
+      }
+      return FALSE;
+    }
+    for (const CQimbaXmlAttr* pOld = pFirst; NULL != pOld; pOld = pOld->m_pNextAttr) {
+      if (SameName(pOld->pName, pName)) return TRUE;
+    }
+    return FALSE;
+  }
+
+  void Add(const WCHAR* pName, size_t nNameLen) {
+    if (m_nAttrs < kKept) {
+      m_apName[m_nAttrs] = pName;
+      m_anLen[m_nAttrs] = nNameLen;
+    }
+    ++m_nAttrs;
+  }
+
+ private:
+  static const int kKept = 32;
+  const WCHAR* m_apName[kKept];
+  size_t m_anLen[kKept];
+  int m_nAttrs;
+};
+
+}  // namespace
+
 CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStrTagContent,
                                                  BOOL bHasContent, WCHAR* pContentEnd,
                                                  BOOL* pbReported) {
   *pbReported = FALSE;
   if (!MV_CHECK(NULL != pStrTagName && NULL != pStrTagContent && 0 != pStrTagName[0])) return NULL;
-  CQimbaXmlDocData* pData = GetData();
+  CQimbaXmlDocData* pData = m_pData;
   CQimbaXmlElem* pElem = NewElem(XML_ELEM_NORMAL);
   if (NULL == pElem) return NULL;
   pElem->m_pTagName = pStrTagName;
 
-  // Names of equal letters have equal lengths, so the duplicate test compares
-  // a name only with earlier ones of its length; the lengths of the first
-  // names are kept here, any further names are compared with all earlier ones.
-  const int kKeptLengths = 32;
-  const WCHAR* apName[kKeptLengths];
-  size_t anNameLen[kKeptLengths];
-  int nAttrs = 0;
-
+  CXmlAttrNames names;
   // The content ends at the terminator written over ">" or "/".
   WCHAR* p = pStrTagContent;
   while (bHasContent) {
     while (IsXmlSpace(*p)) ++p;
     if (0 == *p) break;
-
-    WCHAR* pAttrName = p;
-    // Letters lie above "=", so only lower code units need the full test.
-    for (;; ++p) {
-      WCHAR c = *p;
-      if (c > '=') continue;
-      if (0 == c || '=' == c || IsXmlSpace(c)) break;
-    }
-    if (0 == *p) goto fail;
-    WCHAR* pNameEnd = p;
-    if ('=' != *p) {
-      while (IsXmlSpace(*p)) ++p;
-      if ('=' != *p) goto fail;
-    }
-    if (pNameEnd == pAttrName) goto fail;
-    *pNameEnd = 0;
-    ++p;
-
-    while (IsXmlSpace(*p)) ++p;
-    if (0 == *p) {
-      ReportSyntaxError("HandleXmlTagContent", "027");
-      *pbReported = TRUE;
-      goto fail;
-    }
-    WCHAR quote = *p;
-    if ('"' != quote && '\'' != quote) goto fail;
-    WCHAR* pValue = ++p;
-    p = FindChar(p, pContentEnd, quote);
+    WCHAR* pAttrName = NULL;
+    WCHAR* pValue = NULL;
+    size_t nNameLen = 0;
+    const char* pCode = NULL;
+    p = CutAttr(p, pContentEnd, &pAttrName, &nNameLen, &pValue, &pCode);
     if (NULL == p) {
-      ReportSyntaxError("HandleXmlTagContent", "028");
-      *pbReported = TRUE;
+      if (NULL != pCode) {
+        ReportSyntaxError("HandleXmlTagContent", pCode);
+        *pbReported = TRUE;
+      }
       goto fail;
     }
-    *p++ = 0;
-
-    size_t nNameLen = static_cast<size_t>(pNameEnd - pAttrName);
-    BOOL bDuplicate = FALSE;
-    if (nAttrs <= kKeptLengths) {
-      for (int i = 0; i < nAttrs && !bDuplicate; ++i) {
-        bDuplicate = anNameLen[i] == nNameLen && SameName(apName[i], pAttrName);
-      }
-    } else {
-      for (CQimbaXmlAttr* pOld = static_cast<CQimbaXmlAttr*>(pElem->m_AttrList.GetHead());
-           NULL != pOld && !bDuplicate; pOld = pOld->m_pNextAttr) {
-        bDuplicate = SameName(pOld->pName, pAttrName);
-      }
-    }
-    if (bDuplicate) {
+    if (names.IsDuplicate(static_cast<CQimbaXmlAttr*>(pElem->m_AttrList.GetHead()), pAttrName, nNameLen)) {
       ReportSyntaxError("HandleXmlTagContent", "029");
       *pbReported = TRUE;
       goto fail;
     }
-    if (nAttrs < kKeptLengths) {
-      apName[nAttrs] = pAttrName;
-      anNameLen[nAttrs] = nNameLen;
-    }
-    ++nAttrs;
+    names.Add(pAttrName, nNameLen);
     void* pSlot = pData->m_AttrPool.Alloc();
     if (NULL == pSlot) goto fail;
     CQimbaXmlAttr* pAttr = new (pSlot) CQimbaXmlAttr;
@@ -350,4 +324,102 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
 fail:
   FreeElem(pElem);
   return NULL;
+}
+
+// One name="value" (or 'value') from p, a non-blank: both are cut out with
+// terminators and the result is the place after the closing quote. Null when
+// the text is no attribute; *ppCode then names the error when it has a code
+// of its own.
+#if defined(__SSE2__)
+// Two bits per code unit of the 16 from v0 and v1: those equal to c.
+static inline unsigned long long UnitsEqual(__m128i v0, __m128i v1, WCHAR c) {
+  const __m128i vChar = _mm_set1_epi16(static_cast<short>(c));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v0, vChar))) |
+         static_cast<unsigned long long>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v1, vChar))))
+             << 16;
+}
+
+// The common form name="value" with the name and the opening quote in the 16
+// code units from p: the name's end, the quote and (mostly) the closing quote
+// come from one set of vector compares, with no read depending on another.
+// Null, having written nothing, for any other form, which the general path
+// then reads.
+static WCHAR* CutPlainAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen, WCHAR** ppValue) {
+  if (pContentEnd - p < 16) return NULL;
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  const __m128i vLimit = _mm_set1_epi16('=');
+  const __m128i vZero = _mm_setzero_si128();
+  // The units at or below "=": the name ends at the first of them.
+  const unsigned long long nLow =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v0, vLimit), vZero))) |
+      static_cast<unsigned long long>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v1, vLimit), vZero))))
+          << 16;
+  const unsigned long long nEqual = UnitsEqual(v0, v1, '=');
+  const unsigned long long nDouble = UnitsEqual(v0, v1, '"');
+  const unsigned long long nSingle = UnitsEqual(v0, v1, '\'');
+  // The low bit of the name's end, then of the unit after it.
+  const unsigned long long nEnd = nLow & (0 - nLow);
+  const unsigned long long nOpen = nEnd << 2;
+  if (0 == (nEqual & nEnd) || 1 == nEnd || 0 == ((nDouble | nSingle) & nOpen)) return NULL;
+  const BOOL bDouble = 0 != (nDouble & nOpen);
+  const int nEq = __builtin_ctzll(nEnd) >> 1;
+  const WCHAR quote = bDouble ? '"' : '\'';
+  WCHAR* pValue = p + nEq + 2;
+  // Quotes of the same kind after the opening one.
+  const unsigned long long nClosing = (bDouble ? nDouble : nSingle) & ~((nOpen << 2) - 1);
+  WCHAR* pClose = 0 != nClosing ? p + (__builtin_ctzll(nClosing) >> 1)
+                                : FindChar(pValue > p + 16 ? pValue : p + 16, pContentEnd, quote);
+  if (NULL == pClose) return NULL;
+  p[nEq] = 0;
+  *pClose = 0;
+  *ppName = p;
+  *pnNameLen = static_cast<size_t>(nEq);
+  *ppValue = pValue;
+  return pClose + 1;
+}
+#endif
+
+WCHAR* CQimbaXmlDoc::CutAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen,
+                             WCHAR** ppValue, const char** ppCode) {
+#if defined(__SSE2__)
+  WCHAR* pNext = CutPlainAttr(p, pContentEnd, ppName, pnNameLen, ppValue);
+  if (NULL != pNext) return pNext;
+#endif
+  WCHAR* pAttrName = p;
+  // Letters lie above "=", so only lower code units need the full test.
+  for (;; ++p) {
+    p = FindUnitAtMost(p, pContentEnd, '=');
+    WCHAR c = *p;
+    if (0 == c || '=' == c || IsXmlSpace(c)) break;
+  }
+  if (0 == *p) return NULL;
+  WCHAR* pNameEnd = p;
+  if ('=' != *p) {
+    while (IsXmlSpace(*p)) ++p;
+    if ('=' != *p) return NULL;
+  }
+  if (pNameEnd == pAttrName) return NULL;
+  *pNameEnd = 0;
+  ++p;
+
+  while (IsXmlSpace(*p)) ++p;
+  if (0 == *p) {
+    *ppCode = "027";
+    return NULL;
+  }
+  WCHAR quote = *p;
+  if ('"' != quote && '\'' != quote) return NULL;
+  WCHAR* pValue = ++p;
+  p = FindChar(p, pContentEnd, quote);
+  if (NULL == p) {
+    *ppCode = "028";
+    return NULL;
+  }
+  *p++ = 0;
+  *ppName = pAttrName;
+  *pnNameLen = static_cast<size_t>(pNameEnd - pAttrName);
+  *ppValue = pValue;
+  return p;
 }

@@ -2,6 +2,10 @@
 
 #include "inner/MVDebug.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 WCHAR* MvXmlAllocString(size_t nCodeUnits) {
   WCHAR* pString = new (std::nothrow) WCHAR[nCodeUnits];
   MV_ASSERT(NULL != pString);
@@ -32,6 +36,18 @@ typedef unsigned long long MvXmlWord;
 
 MV_XML_WORD_SCAN size_t MvXmlStringLength(const WCHAR* pString) {
   const WCHAR* p = pString;
+#if defined(__SSE2__)
+  // Aligned 16-byte blocks, two at a time, hold the same guarantee as words.
+  while (0 != (reinterpret_cast<UINT_PTR>(p) & 15)) {
+    if (0 == *p) return static_cast<size_t>(p - pString);
+    ++p;
+  }
+  const __m128i vZero = _mm_setzero_si128();
+  for (;; p += 8) {
+    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    if (0 != _mm_movemask_epi8(_mm_cmpeq_epi16(v, vZero))) break;
+  }
+#else
   while (0 != (reinterpret_cast<UINT_PTR>(p) & 7)) {
     if (0 == *p) return static_cast<size_t>(p - pString);
     ++p;
@@ -44,6 +60,7 @@ MV_XML_WORD_SCAN size_t MvXmlStringLength(const WCHAR* pString) {
     unsigned long long nWord = *reinterpret_cast<const MvXmlWord*>(p);
     if (0 != ((nWord - kOnes) & ~nWord & kHighs)) break;
   }
+#endif
   while (0 != *p) ++p;
   return static_cast<size_t>(p - pString);
 }

@@ -62,7 +62,7 @@ bool gdi_resolve_dc(HDC hdc, dc_target& rTarget) {
   rTarget.pDisplay.reset();
   rTarget.bWritable = true;
   rTarget.nOriginX = rTarget.nOriginY = 0;
-  rTarget.pVisible = nullptr;
+  rTarget.pVisible = p->bClipped ? &p->clip : nullptr;
   return gdi_resolve_bitmap(p->hBitmap, rTarget.surf);
 }
 
@@ -152,6 +152,30 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject) {
   ++o->selections;
   *pSlot = hObject;
   return hPrevious;
+}
+
+int IntersectClipRect(HDC hdc, int nLeft, int nTop, int nRight, int nBottom) {
+  dc_object* p = gdi_find_as<dc_object>(hdc, object_kind::dc);
+  if (p == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  // A window's context is clipped by the window manager alone.
+  if (p->pDisplay) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return 0;
+  }
+  const RECT rcNew = {nLeft, nTop, nRight, nBottom};
+  RECT rcCurrent = rcNew;
+  if (p->bClipped) {
+    if (p->clip.empty()) return NULLREGION;
+    rcCurrent = p->clip[0];
+  }
+  RECT rcLeft;
+  const bool bAny = IntersectRect(&rcLeft, &rcCurrent, &rcNew) != FALSE;
+  p->bClipped = true;
+  p->clip.assign(bAny ? 1 : 0, rcLeft);
+  return bAny ? SIMPLEREGION : NULLREGION;
 }
 
 int GetDeviceCaps(HDC hdc, int nIndex) {

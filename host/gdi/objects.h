@@ -59,6 +59,10 @@ struct dc_object : gdi_object {
   std::shared_ptr<display> pDisplay;  // set for display device contexts
   std::unique_ptr<dc_clip_source> pClip;  // set for window device contexts
   HBITMAP hBitmap = NULL;             // memory device contexts
+  // Memory contexts after IntersectClipRect: the one rectangle left to draw
+  // on, none when nothing is.
+  bool bClipped = false;
+  std::vector<RECT> clip;
   HBRUSH hBrush = NULL;
   HFONT hFont = NULL;
   // Text state: black on white, OPAQUE.

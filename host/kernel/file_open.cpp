@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -16,6 +17,12 @@
 #include "share_lock.h"
 
 namespace qhost {
+
+namespace {
+std::atomic<unsigned long> g_nCreateFileCalls{0};
+}  // namespace
+
+unsigned long create_file_calls() { return g_nCreateFileCalls.load(std::memory_order_relaxed); }
 
 bool file_object::can_read() const { return (m_dwAccess & GENERIC_READ) != 0; }
 bool file_object::can_write() const { return (m_dwAccess & GENERIC_WRITE) != 0; }
@@ -135,6 +142,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
   (void)lpSecurityAttributes;
   (void)hTemplateFile;
+  qhost::g_nCreateFileCalls.fetch_add(1, std::memory_order_relaxed);
   if (dwDesiredAccess & kGenericAll) dwDesiredAccess |= GENERIC_READ | GENERIC_WRITE;
   if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING ||
       (dwCreationDisposition == TRUNCATE_EXISTING && (dwDesiredAccess & GENERIC_WRITE) == 0))

@@ -57,19 +57,6 @@ void* CQimbaHTList::AddHead(void* p) {
   return p;
 }
 
-void* CQimbaHTList::AddTail(void* p) {
-  if (!MV_CHECK(p != NULL)) return NULL;
-  *GetPrePtr(p) = m_pTail;
-  *GetNextPtr(p) = NULL;
-  if (NULL != m_pTail)
-    *GetNextPtr(m_pTail) = p;
-  else
-    m_pHead = p;
-  m_pTail = p;
-  m_nCount++;
-  return p;
-}
-
 void* CQimbaHTList::InsertBefore(void* pBeforeThis, void* pInsert) {
   if (!MV_CHECK(NULL != pInsert)) return NULL;
   if (NULL == pBeforeThis) return AddHead(pInsert);

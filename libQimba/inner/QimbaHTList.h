@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "inner/MVDebug.h"
+
 class CQimbaHTList {
  public:
   CQimbaHTList() : m_pHead(NULL), m_pTail(NULL), m_nNextOffset(0), m_nPreOffset(0), m_nCount(0) {}
@@ -25,7 +27,19 @@ class CQimbaHTList {
   void* GetAt(int nIndex) const;
 
   void* AddHead(void* p);
-  void* AddTail(void* p);
+  // Inline: documents append every element and attribute they parse.
+  void* AddTail(void* p) {
+    if (!MV_CHECK(p != NULL)) return NULL;
+    *Link(p, m_nPreOffset) = m_pTail;
+    *Link(p, m_nNextOffset) = NULL;
+    if (NULL != m_pTail)
+      *Link(m_pTail, m_nNextOffset) = p;
+    else
+      m_pHead = p;
+    m_pTail = p;
+    m_nCount++;
+    return p;
+  }
   // A null pBeforeThis inserts at the head, a null pAfterThis at the tail.
   void* InsertBefore(void* pBeforeThis, void* pInsert);
   void* InsertAfter(void* pAfterThis, void* pInsert);
@@ -38,6 +52,8 @@ class CQimbaHTList {
   void* Find(void* pSearch, void* pStartAfter) const;
 
  protected:
+  static void** Link(void* p, int nOffset) { return (void**)((BYTE*)p + nOffset); }
+
   void* m_pHead;
   void* m_pTail;
   int m_nNextOffset;

@@ -33,4 +33,8 @@ std::u16string utf8_to_utf16(const char* pText);
 // (ERROR_FILENAME_EXCED_RANGE).
 bool to_host_path(const WCHAR* pPath, std::string& rHostPath);
 
+// CreateFileW calls of the process so far, successful or not: lets tests
+// tell whether an operation went to the file system.
+unsigned long create_file_calls();
+
 }  // namespace qhost

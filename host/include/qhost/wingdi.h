@@ -146,6 +146,12 @@ HDC CreateCompatibleDC(HDC hdc);
 HDC CreateDCW(LPCWSTR lpszDriver, LPCWSTR lpszDevice, LPCWSTR lpszOutput, const void* lpInitData);
 BOOL DeleteDC(HDC hdc);
 int GetDeviceCaps(HDC hdc, int nIndex);
+// Memory contexts only: drawing is kept inside the rectangle, and inside any
+// earlier one. Returns NULLREGION or SIMPLEREGION, or 0 (ERROR) with the last
+// error set for a handle that is no memory context.
+#define NULLREGION 1
+#define SIMPLEREGION 2
+int IntersectClipRect(HDC hdc, int nLeft, int nTop, int nRight, int nBottom);
 
 // Brushes
 HBRUSH CreateSolidBrush(COLORREF crColor);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QimbaXmlPool.h"
+#include "QimbaXmlScan.h"
 #include "QimbaXmlString.h"
 #include "XmlTestFixture.h"
 
@@ -163,3 +164,77 @@ TEST_F(XmlTest, NamesBeyondAsciiCompareWithoutLetterCase) {
 }
 
 }  // namespace
+
+// Attributes are read eight and sixteen code units at a time: every name and
+// value length around those widths, both quotes, a value holding the other
+// quote, names with digits and blanks around "=", and the end of the tag
+// right after the value, read as the plain one-by-one form reads them.
+TEST_F(XmlTest, AttributesOfEveryLengthAroundTheScanWidths) {
+  for (int nName = 1; nName <= 18; ++nName) {
+    for (int nValue = 0; nValue <= 18; ++nValue) {
+      for (char16_t quote : {u'"', u'\''}) {
+        const char16_t other = u'"' == quote ? u'\'' : u'"';
+        std::u16string name(static_cast<size_t>(nName), u'n');
+        name.back() = static_cast<char16_t>(u'0' + nValue % 10);
+        std::u16string value(static_cast<size_t>(nValue), u'v');
+        if (nValue > 2) value[1] = other;
+        for (const char16_t* pForm : {u"=", u" = ", u"\t=\r\n"}) {
+          std::u16string text = u"<e " + name + pForm + quote + value + quote + u" z='1'/>";
+          ASSERT_TRUE(m_doc.LoadXmlStr(text.c_str())) << U8(text.c_str());
+          CQimbaXmlElem* pRoot = m_doc.GetRootElem();
+          EXPECT_EQ(value, std::u16string(pRoot->GetAttr(name.c_str()))) << U8(text.c_str());
+          EXPECT_EQ(std::u16string(u"1"), std::u16string(pRoot->GetAttr(u"z")));
+          EXPECT_EQ(2, pRoot->GetAttrCount());
+          m_doc.Clean();
+          // The same attribute last, its closing quote just before "/>" or ">".
+          text = u"<e z='1' " + name + pForm + quote + value + quote + u"></e>";
+          ASSERT_TRUE(m_doc.LoadXmlStr(text.c_str())) << U8(text.c_str());
+          EXPECT_EQ(value, std::u16string(m_doc.GetRootElem()->GetAttr(name.c_str())));
+          m_doc.Clean();
+        }
+      }
+    }
+  }
+}
+
+// A value whose closing quote is missing, or cut short by the ">" that ends
+// the tag, fails with its own code at every length.
+TEST_F(XmlTest, UnclosedValuesFailWithTheirCodeAtEveryLength) {
+  for (int nValue = 0; nValue <= 20; ++nValue) {
+    const std::u16string value(static_cast<size_t>(nValue), u'v');
+    for (const std::u16string& text : {u"<e name='" + value + u"/>", u"<e name='" + value + u">x'/>",
+                                       u"<e a='1' name=\"" + value + u"></e>"}) {
+      EXPECT_FALSE(m_doc.LoadXmlStr(text.c_str())) << U8(text.c_str());
+      EXPECT_TRUE(m_log.Contains("HandleXmlTagContent, () syntax error 028")) << U8(text.c_str());
+      m_doc.Clean();
+    }
+  }
+}
+
+// The scans answer what a loop over one code unit at a time answers, for
+// every range length around the widths they read and every place of the
+// sought unit, and never look at the unit at the end of the range.
+TEST(XmlScan, FindsWhatTheUnitByUnitLoopFinds) {
+  for (size_t nLength = 0; nLength <= 40; ++nLength) {
+    for (size_t nAt = 0; nAt <= nLength; ++nAt) {
+      std::vector<WCHAR> text(nLength + 1, u'a');
+      // High units in other lanes must not pass for the sought ones.
+      for (size_t i = 0; i < nLength; i += 3) text[i] = 0xFF3E;
+      if (nAt < nLength) text[nAt] = u'>';
+      text[nLength] = u'>';  // the end of the range: never found
+      WCHAR* pBegin = text.data();
+      WCHAR* pEnd = pBegin + nLength;
+      WCHAR* pExpected = nAt < nLength ? pBegin + nAt : NULL;
+      EXPECT_EQ(pExpected, FindChar(pBegin, pEnd, u'>')) << nLength << " " << nAt;
+      if (nAt < nLength) text[nAt] = u' ';
+      WCHAR* pLow = pEnd;
+      for (WCHAR* q = pBegin; q < pEnd; ++q) {
+        if (*q <= u' ') {
+          pLow = q;
+          break;
+        }
+      }
+      EXPECT_EQ(pLow, FindUnitAtMost(pBegin, pEnd, u' ')) << nLength << " " << nAt;
+    }
+  }
+}
