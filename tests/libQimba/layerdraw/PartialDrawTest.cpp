@@ -70,7 +70,7 @@ TEST_P(DrawTest, PartialPassesPaintTheirRectangleAsAWholePassDoes) {
     }
     EXPECT_EQ("", Diff());
   }
-  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_TRUE(m_log.NewMessages().empty());
 }
 
 }  // namespace

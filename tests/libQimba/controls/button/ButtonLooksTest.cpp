@@ -1,6 +1,6 @@
 // Looks drawn from bitmaps: switching between them reads files only the first
 // time each look is shown.
-#include "ControlFixture.h"
+#include "support/ControlFixture.h"
 #include "QimbaSetup.h"
 #include "inner/MVBitmapResLoader.h"
 #include "inner/MVGVar.h"
