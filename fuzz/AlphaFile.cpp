@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "QimbaGenericBitmap.h"
-#include "ScratchDir.h"
+#include "support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static fuzzsupport::ScratchDir s_dir("AlphaFile");
+  static qtest::FuzzFiles s_dir;
   if (!s_dir.Ok() || nSize > 1 << 20) return 0;
-  const size_t nBmp = fuzzsupport::TakeLength(pData, nSize, 4);
+  const size_t nBmp = qtest::TakeLength(pData, nSize, 4);
   const std::u16string bmpPath = s_dir.Write("image.bmp", pData, nBmp);
   const std::u16string alphaPath = s_dir.Write("image.alpha", pData + nBmp, nSize - nBmp);
   if (bmpPath.empty() || alphaPath.empty()) {

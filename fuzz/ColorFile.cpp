@@ -11,11 +11,11 @@
 
 #include "QimbaLoadColor.h"
 #include "QimbaSetup.h"
-#include "ScratchDir.h"
+#include "support/FuzzFiles.h"
 #include "qhost/hostctl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static fuzzsupport::ScratchDir s_dir("color");
+  static qtest::FuzzFiles s_dir;
   static const bool s_bReady = [] {
     const std::string strColorDir = qhost::utf16_to_utf8(s_dir.PathOf("color").c_str());
     return mkdir(strColorDir.c_str(), 0700) == 0;

@@ -14,12 +14,12 @@
 #include "QimbaLayerCtrl.h"
 #include "QimbaRealWnd.h"
 #include "QimbaSetup.h"
-#include "ScratchDir.h"
+#include "support/FuzzFiles.h"
 #include "qhost/hostctl.h"
 
 namespace {
 
-fuzzsupport::ScratchDir* g_pDir = nullptr;
+qtest::FuzzFiles* g_pDir = nullptr;
 CQimbaRealWnd* g_pWnd = nullptr;
 
 // Plain bytes widened to UTF-16 behind a byte-order mark, as the framework's
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("QIMBA_DISPLAY", "memory", 1);
   setenv("QIMBA_DISPLAY_SIZE", "120x80x16", 1);
   qhost::use_manual_clock(true);
-  g_pDir = new fuzzsupport::ScratchDir("dialog");
+  g_pDir = new qtest::FuzzFiles;
   const std::u16string strWndDir = g_pDir->PathOf("");
   const std::u16string strResDir = qhost::utf8_to_utf16(QIMBA_SOURCE_DIR "/examples/skins/day/");
   if (!QimbaInit(GetModuleHandleW(NULL), strWndDir.c_str(), strResDir.c_str(), u"none.lang", FALSE))

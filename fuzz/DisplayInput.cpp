@@ -18,7 +18,7 @@
 #include "QimbaLayerCtrl.h"
 #include "QimbaRealWnd.h"
 #include "QimbaSetup.h"
-#include "ScratchDir.h"
+#include "support/FuzzFiles.h"
 #include "qhost/display.h"
 #include "qhost/hostctl.h"
 
@@ -36,7 +36,7 @@ const char kStyles[] =
     "<dialog><style><up><position rect='10,10,40,20'/><background color='0xFF0000'/></up>"
     "<down><position rect='10,10,40,20'/><background color='0x00FF00'/></down></style></dialog>";
 
-fuzzsupport::ScratchDir* g_pDir = nullptr;
+qtest::FuzzFiles* g_pDir = nullptr;
 qhost::virtual_display_input_queue* g_pQueue = nullptr;
 CQimbaRealWnd* g_pWnd = nullptr;
 
@@ -53,7 +53,7 @@ void WriteText(const char* pName, const char* pText) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qhost::use_manual_clock(true);
-  g_pDir = new fuzzsupport::ScratchDir("input");
+  g_pDir = new qtest::FuzzFiles;
   const std::string strDisplay = qhost::utf16_to_utf8(g_pDir->PathOf("display").c_str());
   std::string strError;
   if (!qhost::create_virtual_display(strDisplay, 120, 80, 16, strError)) std::abort();

@@ -10,10 +10,10 @@
 
 #include "QimbaLoadString.h"
 #include "QimbaSetup.h"
-#include "ScratchDir.h"
+#include "support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static fuzzsupport::ScratchDir s_dir("language");
+  static qtest::FuzzFiles s_dir;
   if (nSize == 0 || !s_dir.Ok()) return 0;
   const BOOL bEscapes = (pData[0] & 1) != 0;
   const std::u16string strPath = s_dir.Write("fuzz.lang", pData + 1, nSize - 1);

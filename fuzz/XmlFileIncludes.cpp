@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "QimbaXml.h"
-#include "ScratchDir.h"
+#include "support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static fuzzsupport::ScratchDir s_dir("XmlFileIncludes");
+  static qtest::FuzzFiles s_dir;
   if (!s_dir.Ok() || nSize < 5 || nSize > 1 << 20) return 0;
   const uint8_t nFlags = pData[0];
   size_t nFirst = pData[1] | (pData[2] << 8), nSecond = pData[3] | (pData[4] << 8);
