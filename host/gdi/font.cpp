@@ -189,6 +189,16 @@ std::string font_face_family(HFONT hFont, uint32_t nChar) {
   return p->pChain->faces[ref.nSlot].strFamily;
 }
 
+std::string font_face_file(HFONT hFont, uint32_t nChar) {
+  std::lock_guard<std::mutex> guard(text_mutex());
+  font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
+  if (pFont == nullptr) return std::string();
+  font_instance* p = font_instance_of(pFont);
+  const glyph_ref ref = chain_lookup(*p->pChain, nChar);
+  if (ref.nGlyph == 0) return std::string();
+  return p->pChain->faces[ref.nSlot].strPath;
+}
+
 }  // namespace qhost
 
 using namespace qhost;
