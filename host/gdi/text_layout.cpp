@@ -188,7 +188,8 @@ void add_line(layout_context& x, const text_char* pc, paragraph& p, size_t b, si
 // whole on a line of its own.
 void wrap(layout_context& x, const text_char* pc, size_t n, paragraph& p) {
   line_break_opportunities(p.chars.data(), n, p.breaks);
-  const int64_t nMax26 = x.fmt.nMaxWidth * 64;
+  // A line fits when its width in whole pixels does.
+  const int64_t nMax26 = x.fmt.nMaxWidth * 64 + 31;
   size_t s = 0;
   while (s < n) {
     int64_t w = 0;
@@ -260,7 +261,7 @@ void add_ellipsis(layout_context& x, const text_char* pc, size_t b, size_t e, si
   const int64_t nDots = width_of(m.advances, 0, 3);
   shape_paragraph(x, pc + b, e - b, m);
   const int64_t nTailWidth = width_of(m.advances, nTail - b, e - b);
-  const int64_t nMax26 = x.fmt.nMaxWidth * 64;
+  const int64_t nMax26 = x.fmt.nMaxWidth * 64 + 31;
   size_t k = b;
   int64_t w = 0;
   while (k < nTail && w + m.advances[k - b] + nDots + nTailWidth <= nMax26) w += m.advances[k++ - b];
