@@ -55,8 +55,8 @@ void draw_line(const surface& s, const clip_box& clip, font_instance& f, const L
                     c.crText);
       }
     if (it.bPrefixed)
-      fill_box(s, clip, nPen, nBaseline + m.nUnderlineOffset, (it.nAdvance26 + 32) >> 6,
-               m.nUnderlineThickness, c.crText);
+      fill_box(s, clip, nPen, nBaseline + m.nUnderlineOffset,
+               ((it.x26 + it.nAdvance26 + 32) >> 6) - item_x(it), m.nUnderlineThickness, c.crText);
   }
   // Glyphs fetched again while nothing was evicted stay valid for the next draw.
   if (glyph_cache_evictions() == nStamp) layout.nEvictions = nStamp;
