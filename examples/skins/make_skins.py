@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample skins: two resource directories of the same IDs ("day"
 and "night") with bitmaps at both depths (opaque, colour-keyed, constant alpha,
-per-pixel alpha), font descriptions and a colour table, two language files,
+per-pixel alpha), font descriptions and a colour table, four language files,
 and, given the path of QimbaPack, the day skin packed into packed/day.pack.
 
 Only shapes and gradients are drawn. Run from anywhere:
@@ -167,6 +167,13 @@ LANGUAGES = {
     "ru.lang": {"title": "Настройки", "ok": "ОК", "cancel": "Отмена", "brightness": "Яркость",
                 "volume": "Громкость", "skin": "Оформление", "language": "Язык",
                 "about": "О программе\\nВерсия 2.0"},
+    # Right-to-left languages, with a Latin name and numbers in their text.
+    "ar.lang": {"title": "الإعدادات", "ok": "موافق", "cancel": "إلغاء", "brightness": "السطوع",
+                "volume": "مستوى الصوت", "skin": "المظهر", "language": "اللغة",
+                "about": "حول Qimba\\nالإصدار 2.0"},
+    "he.lang": {"title": "הגדרות", "ok": "אישור", "cancel": "ביטול", "brightness": "בהירות",
+                "volume": "עוצמת קול", "skin": "ערכת נושא", "language": "שפה",
+                "about": "אודות Qimba\\nגרסה 2.0"},
 }
 
 
