@@ -3,7 +3,9 @@
 # it through FONTCONFIG_FILE (QIMBA_TEST_FONTS_ENV).
 set(QIMBA_TEST_FONT_FOLDERS
     /usr/share/fonts/truetype/dejavu   # fonts-dejavu-core, fonts-dejavu-extra
-    /usr/share/fonts/truetype/wqy)     # fonts-wqy-microhei
+    /usr/share/fonts/truetype/wqy      # fonts-wqy-microhei
+    /usr/share/fonts/truetype/lohit-devanagari  # fonts-lohit-deva
+    /usr/share/fonts/truetype/tlwg)    # fonts-tlwg-garuda-ttf
 set(QIMBA_TEST_FONT_DIRS "")
 foreach(dir IN LISTS QIMBA_TEST_FONT_FOLDERS)
   string(APPEND QIMBA_TEST_FONT_DIRS "  <dir>${dir}</dir>\n")

@@ -1,6 +1,6 @@
 // Line-break opportunities by the Unicode line-breaking rules (libunibreak):
 // between ideographs, after spaces and hyphens, never inside a word or before
-// closing punctuation.
+// closing punctuation; Thai between the words libthai finds.
 #pragma once
 
 #include <cstddef>

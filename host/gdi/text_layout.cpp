@@ -60,16 +60,43 @@ struct layout_context {
   std::vector<std::pair<size_t, size_t>> lineChars;  // each added line's characters
 };
 
+bool face_has(font_instance& f, uint16_t nSlot, uint32_t c) {
+  face_entry* e = chain_entry(*f.pChain, nSlot);
+  return e != nullptr && FT_Get_Char_Index(e->face, c) != 0;
+}
+
 uint16_t slot_of(font_instance& f, const text_char* pc, size_t i, const uint16_t* pSlots) {
   const uint32_t c = pc[i].c;
   if (is_control(c)) return kNoFace;
   uint16_t nSlot = chain_lookup(*f.pChain, c).nSlot;
   // Marks and joiners stay with the face of what they attach to when it has them.
-  if (i > 0 && pSlots[i - 1] != kNoFace && pSlots[i - 1] != nSlot && char_script(c) == 0 && c >= 0x300) {
-    face_entry* e = chain_entry(*f.pChain, pSlots[i - 1]);
-    if (e != nullptr && FT_Get_Char_Index(e->face, c) != 0) nSlot = pSlots[i - 1];
-  }
+  if (i > 0 && pSlots[i - 1] != kNoFace && pSlots[i - 1] != nSlot && char_script(c) == 0 &&
+      c >= 0x300 && face_has(f, pSlots[i - 1], c))
+    nSlot = pSlots[i - 1];
   return nSlot;
+}
+
+// Spaces, digits and punctuation between two characters of one fallback face
+// are drawn by that face when it has them, so that its run is shaped whole.
+void keep_common_in_runs(font_instance& f, paragraph& p) {
+  const size_t n = p.chars.size();
+  size_t i = 1;
+  while (i < n) {
+    const uint16_t nRun = p.slots[i - 1];
+    if (nRun == kNoFace || p.slots[i] == nRun || char_script(p.chars[i]) != 0) {
+      ++i;
+      continue;
+    }
+    size_t e = i;
+    while (e < n && p.slots[e] != kNoFace && p.slots[e] != nRun && char_script(p.chars[e]) == 0) ++e;
+    if (e < n && p.slots[e] == nRun) {
+      bool bAll = true;
+      for (size_t k = i; k < e && bAll; ++k) bAll = face_has(f, nRun, p.chars[k]);
+      if (bAll)
+        for (size_t k = i; k < e; ++k) p.slots[k] = nRun;
+    }
+    i = e + 1;
+  }
 }
 
 // Characters to runs of one level, one face and one script, each shaped.
@@ -79,6 +106,7 @@ void shape_paragraph(layout_context& x, const text_char* pc, size_t n, paragraph
   paragraph_levels(p.chars.data(), n, (x.fmt.uFormat & DT_RTLREADING) != 0, p.levels);
   p.slots.resize(n);
   for (size_t i = 0; i < n; ++i) p.slots[i] = slot_of(x.f, pc, i, p.slots.data());
+  keep_common_in_runs(x.f, p);
   p.runs.clear();
   p.glyphs.clear();
   size_t s = 0;

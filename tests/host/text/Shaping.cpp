@@ -80,6 +80,8 @@ TEST(Shaping, GlyphsAndPositionsAreHarfBuzzsOwn) {
       {"Latin kerning", u"AVATAR Wave To"},
       {"Latin combining marks", u"e\u0301a\u0308o\u0302"},
       {"Cyrillic", u"\u0416\u0438\u0437\u043D\u044C"},
+      {"Devanagari conjuncts and reordered vowel signs", u"\u0915\u094D\u0937\u093F \u0939\u093F\u0928\u094D\u0926\u0940"},
+      {"Thai marks", u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 \u0E19\u0E49\u0E33"},
   };
   Font font;
   for (const Case& c : cases) {
@@ -176,16 +178,21 @@ TEST(Bidi, ReordersMixedLinesAsTheAlgorithmsExamples) {
 }
 
 // The lines of a text laid out one break opportunity at a time (a width of
-// one pixel), as strings.
+// one pixel), as strings: from a line's first character to the next line's,
+// without the spaces at the break.
 std::vector<std::u16string> broken(const Font& f, const std::u16string& text) {
-  std::vector<std::u16string> out;
+  std::vector<size_t> starts;
   for (const auto& line : lines_of(f, text.c_str(), DT_WORDBREAK | DT_NOPREFIX, 1)) {
-    uint32_t nFirst = UINT32_MAX, nLast = 0;
-    for (const auto& g : line) {
-      nFirst = std::min(nFirst, g.nSource);
-      nLast = std::max(nLast, g.nSource);
-    }
-    out.push_back(line.empty() ? u"" : text.substr(nFirst, nLast - nFirst + 1));
+    uint32_t nFirst = UINT32_MAX;
+    for (const auto& g : line) nFirst = std::min(nFirst, g.nSource);
+    starts.push_back(nFirst);
+  }
+  std::vector<std::u16string> out;
+  for (size_t k = 0; k < starts.size(); ++k) {
+    std::u16string s = text.substr(starts[k], k + 1 < starts.size() ? starts[k + 1] - starts[k]
+                                                                     : std::u16string::npos);
+    while (!s.empty() && s.back() == u' ') s.pop_back();
+    out.push_back(s);
   }
   return out;
 }
@@ -205,6 +212,10 @@ TEST(LineBreaks, FollowTheUnicodeRules) {
       {"CJK opening punctuation stays", u"\u4E2D\u300C\u6587", {u"\u4E2D", u"\u300C\u6587"}},
       {"Thai words between spaces", u"\u0E20\u0E32\u0E29\u0E32 \u0E44\u0E17\u0E22",
        {u"\u0E20\u0E32\u0E29\u0E32", u"\u0E44\u0E17\u0E22"}},
+      {"Thai words without spaces", u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22",
+       {u"\u0E20\u0E32\u0E29\u0E32", u"\u0E44\u0E17\u0E22"}},
+      {"Thai words and Latin", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A Qimba",
+       {u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35", u"\u0E04\u0E23\u0E31\u0E1A", u"Qimba"}},
       {"Arabic words", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643",
        {u"\u0645\u0631\u062D\u0628\u0627", u"\u0628\u0643"}},
   };
