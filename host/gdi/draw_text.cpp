@@ -37,20 +37,18 @@ struct text_colours {
 // the underline and strike-out of the font. DT_PREFIXONLY draws the prefix
 // marks alone.
 void draw_line(const surface& s, const clip_box& clip, font_instance& f, const LOGFONTW& lf,
-               text_layout& layout, const text_line& line, int64_t x, int64_t yTop,
+               const text_layout& layout, const text_line& line, int64_t x, int64_t yTop,
                int64_t nLineHeight, const text_colours& c, bool bPrefixOnly) {
   const font_metrics& m = f.metrics;
   if (c.bOpaque && !bPrefixOnly) fill_box(s, clip, x, yTop, line.nWidth, nLineHeight, c.crBk);
   const int64_t nBaseline = yTop + m.nAscent;
-  const uint64_t nStamp = glyph_cache_evictions();
-  const bool bHeld = layout.nEvictions == nStamp;
-  if (bHeld && !bPrefixOnly) glyph_cache_count_hits(line.nCount);
+  if (!bPrefixOnly && layout.nEvictions == glyph_cache_evictions())
+    glyph_cache_count_hits(line.nCount);
   for (size_t i = 0; i < line.nCount; ++i) {
-    text_item& it = layout.items[line.nFirst + i];
+    const text_item& it = layout.items[line.nFirst + i];
     const int64_t nPen = x + item_x(it);
     if (!bPrefixOnly)
       if (const glyph_bitmap* g = item_glyph(f, layout, it)) {
-        it.pGlyph = g;
         blend_glyph(s, clip, nPen + g->nLeft, nBaseline - ((it.y26 + 32) >> 6) - g->nTop, *g,
                     c.crText);
       }
@@ -58,8 +56,6 @@ void draw_line(const surface& s, const clip_box& clip, font_instance& f, const L
       fill_box(s, clip, nPen, nBaseline + m.nUnderlineOffset,
                ((it.x26 + it.nAdvance26 + 32) >> 6) - item_x(it), m.nUnderlineThickness, c.crText);
   }
-  // Glyphs fetched again while nothing was evicted stay valid for the next draw.
-  if (glyph_cache_evictions() == nStamp) layout.nEvictions = nStamp;
   if (bPrefixOnly) return;
   if (lf.lfUnderline)
     fill_box(s, clip, x, nBaseline + m.nUnderlineOffset, line.nWidth, m.nUnderlineThickness,
@@ -226,6 +222,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
     return 0;
   }
   const surface& s = target.surf;
+  refresh_glyphs(*f, layout);
   // In surface pixels: the context's origin moves the text, its visible parts
   // and the rectangle (unless DT_NOCLIP) bound it.
   const int64_t ox = target.nOriginX, oy = target.nOriginY;

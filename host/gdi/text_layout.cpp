@@ -4,6 +4,7 @@
 #include "text_breaks.h"
 #include "text_shape.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qhost {
@@ -165,11 +166,13 @@ void add_line(layout_context& x, const text_char* pc, paragraph& p, size_t b, si
   while (t > b && is_bidi_whitespace(p.chars[t - 1])) --t;
   p.segments.clear();
   p.segLevels.clear();
-  for (size_t k = 0; k < p.runs.size(); ++k) {
+  // Runs are in logical order: the first that reaches past b, on to e.
+  const auto first = std::partition_point(p.runs.begin(), p.runs.end(),
+                                          [b](const run& rn) { return rn.nEnd <= b; });
+  for (size_t k = (size_t)(first - p.runs.begin()); k < p.runs.size() && p.runs[k].nBegin < e; ++k) {
     const run& rn = p.runs[k];
     const size_t sb = rn.nBegin > b ? rn.nBegin : b;
     const size_t se = rn.nEnd < e ? rn.nEnd : e;
-    if (sb >= se) continue;
     if (sb < t) {
       p.segments.push_back({k, sb, se < t ? se : t});
       p.segLevels.push_back(rn.nLevel);
@@ -186,9 +189,16 @@ void add_line(layout_context& x, const text_char* pc, paragraph& p, size_t b, si
   for (size_t o : p.order) {
     const paragraph::segment& sg = p.segments[o];
     const run& rn = p.runs[sg.nRun];
-    for (size_t g = rn.nGlyph; g < rn.nGlyph + rn.nGlyphs; ++g) {
-      const shaped_glyph& sh = p.glyphs[g];
-      if (sh.nCluster < sg.nBegin || sh.nCluster >= sg.nEnd) continue;
+    // A run's clusters rise (left to right) or fall (right to left) monotonically.
+    const shaped_glyph* pBegin = p.glyphs.data() + rn.nGlyph;
+    const shaped_glyph* pEnd = pBegin + rn.nGlyphs;
+    const bool bRtl = (rn.nLevel & 1) != 0;
+    const shaped_glyph* pFirst = std::partition_point(pBegin, pEnd, [&](const shaped_glyph& g) {
+      return bRtl ? g.nCluster >= sg.nEnd : g.nCluster < sg.nBegin;
+    });
+    for (const shaped_glyph* pg = pFirst; pg < pEnd; ++pg) {
+      const shaped_glyph& sh = *pg;
+      if (sh.nCluster < sg.nBegin || sh.nCluster >= sg.nEnd) break;
       text_item it;
       it.nSource = pc[sh.nCluster].nUnit;
       it.bPrefixed = pc[sh.nCluster].bPrefixed;
@@ -249,9 +259,35 @@ void wrap(layout_context& x, const text_char* pc, size_t n, paragraph& p) {
   }
 }
 
+// Scratch kept between calls so that laying out allocates little.
+struct scratch {
+  std::vector<text_char> chars;
+  paragraph lines;    // the paragraph being laid out
+  paragraph measure;  // a line measured for its ellipsis
+};
+
+constexpr size_t kScratchUnits = 4096;
+
+scratch*& scratch_pointer() {
+  static scratch* s_pScratch = new scratch;
+  return s_pScratch;
+}
+
+scratch& the_scratch() {
+  return *scratch_pointer();
+}
+
+// Capacity left by one very long text is given back before a short one.
+void release_large_scratch() {
+  scratch*& p = scratch_pointer();
+  if (p->chars.capacity() > kScratchUnits) {
+    delete p;
+    p = new scratch;
+  }
+}
+
 void lay_paragraph(layout_context& x, const text_char* pc, size_t n, bool bWrap) {
-  static paragraph* s_pParagraph = new paragraph;
-  paragraph& p = *s_pParagraph;
+  paragraph& p = the_scratch().lines;
   shape_paragraph(x, pc, n, p);
   if (bWrap)
     wrap(x, pc, n, p);
@@ -274,8 +310,7 @@ void append_units(std::vector<WCHAR>& rOut, const WCHAR* p, size_t b, size_t e) 
 void add_ellipsis(layout_context& x, const text_char* pc, size_t b, size_t e, size_t nLine) {
   text_layout& r = x.r;
   // The widths as the line was shaped, the dots as shaped alone.
-  static paragraph* s_pMeasure = new paragraph;
-  paragraph& m = *s_pMeasure;
+  paragraph& m = the_scratch().measure;
   std::vector<text_char> dots(3);
   for (text_char& d : dots) d.c = kEllipsisDot;
   size_t nTail = e;
@@ -359,12 +394,10 @@ void layout_text(font_instance& rFont, const WCHAR* pText, size_t nUnits, const 
   r.nEvictions = glyph_cache_evictions();
   const UINT uFormat = rFormat.uFormat;
   const bool bSingle = (uFormat & DT_SINGLELINE) != 0;
-  static std::vector<text_char>* s_pChars = new std::vector<text_char>;
-  std::vector<text_char>& chars = *s_pChars;
+  if (nUnits <= kScratchUnits) release_large_scratch();
+  std::vector<text_char>& chars = the_scratch().chars;
   chars.clear();
   decode(pText, nUnits, uFormat, !bSingle, chars);
-  // Capacity left by one very long text is given back.
-  if (chars.capacity() > 4096 && chars.size() <= 4096) std::vector<text_char>().swap(chars);
   if (chars.empty()) return;  // empty text has no lines at all
   layout_context x = {rFont, rFormat, pText, nUnits, r, {}};
   const bool bWrap = !bSingle && (uFormat & DT_WORDBREAK);
@@ -391,6 +424,15 @@ void layout_text(font_instance& rFont, const WCHAR* pText, size_t nUnits, const 
     }
     s = i + 1;
   }
+}
+
+void refresh_glyphs(font_instance& rFont, text_layout& rLayout) {
+  const uint64_t nStamp = glyph_cache_evictions();
+  if (rLayout.nEvictions == nStamp) return;
+  for (text_item& it : rLayout.items)
+    if (it.pGlyph != nullptr)
+      it.pGlyph = glyph_get(*rFont.pChain, it.ref, rFont.x26, rFont.y26, rFont.bMono);
+  if (glyph_cache_evictions() == nStamp) rLayout.nEvictions = nStamp;
 }
 
 const glyph_bitmap* item_glyph(font_instance& rFont, const text_layout& rLayout,

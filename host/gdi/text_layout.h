@@ -57,6 +57,11 @@ void layout_text(font_instance& rFont, const WCHAR* pText, size_t nUnits, const 
 const glyph_bitmap* item_glyph(font_instance& rFont, const text_layout& rLayout,
                                const text_item& rItem);
 
+// Fetches the layout's glyphs again once the glyph cache has evicted some
+// since they were fetched; the pointers are trusted again unless fetching
+// them evicted others.
+void refresh_glyphs(font_instance& rFont, text_layout& rLayout);
+
 // Pixel column of an item's origin from the line's left edge.
 inline int64_t item_x(const text_item& rItem) { return (rItem.x26 + 32) >> 6; }
 

@@ -37,6 +37,10 @@ run_cache& the_cache() {
 }
 
 constexpr UINT kWidthFormats = DT_WORDBREAK | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
+// The flags that change a layout; the others (alignment, clipping,
+// DT_CALCRECT, DT_MODIFYSTRING, ...) share it.
+constexpr UINT kLayoutFormats = kWidthFormats | DT_SINGLELINE | DT_NOPREFIX | DT_HIDEPREFIX |
+                                DT_EXPANDTABS | DT_RTLREADING;
 
 template <typename T>
 void put(std::string& s, const T& v) {
@@ -50,7 +54,7 @@ void make_key(std::string& s, const font_instance& f, const WCHAR* p, size_t n,
   put(s, f.x26);
   put(s, f.y26);
   put(s, f.bMono);
-  put(s, fmt.uFormat);
+  put(s, fmt.uFormat & kLayoutFormats);
   put(s, (fmt.uFormat & kWidthFormats) ? fmt.nMaxWidth : (int64_t)0);
   put(s, (fmt.uFormat & DT_EXPANDTABS) ? fmt.nTabWidth : 0);
   s.append(reinterpret_cast<const char*>(p), n * sizeof(WCHAR));

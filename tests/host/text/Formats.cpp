@@ -219,3 +219,39 @@ TEST(TextRunCache, RedrawingShapesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextRunCache, LinesClippedAwayAreRedrawnRightAfterAFlush) {
+  Canvas a(200, 80, 32), b(200, 80, 32);
+  SelectedFont fa(a.dc(), log_font("DejaVu Sans", -16));
+  SelectedFont fb(b.dc(), log_font("DejaVu Sans", -16));
+  const char16_t* pText = u"first line\nsecond line\nthird line";
+  prepare(a);
+  RECT top = {0, 0, 200, 10};  // only the first line is drawn
+  DrawTextW(a.dc(), W(pText), -1, &top, 0);
+  qhost::flush_glyph_cache();
+  DrawTextW(a.dc(), W(pText), -1, &top, 0);
+  prepare(a);
+  RECT all = {0, 0, 200, 80};
+  DrawTextW(a.dc(), W(pText), -1, &all, 0);
+  prepare(b);
+  qhost::flush_glyph_cache();
+  DrawTextW(b.dc(), W(u"first line\nsecond line\nthird line "), -1, &all, 0);  // laid out anew
+  EXPECT_EQ(pixels_of(b), pixels_of(a));
+}
+
+TEST(LongText, WrapsEveryCharacterAndLeavesShortTextsDrawing) {
+  Canvas canvas(200, 60, 32);
+  SelectedFont font(canvas.dc(), log_font("DejaVu Sans", -16));
+  std::u16string text;
+  for (int i = 0; i < 20000; ++i) text += (i & 1) ? u"\u4E2D" : u"a";
+  RECT calc = {0, 0, 1, 0};
+  EXPECT_GT(DrawTextW(canvas.dc(), W(text.c_str()), -1, &calc, DT_WORDBREAK | DT_CALCRECT), 0);
+  prepare(canvas);
+  RECT rc = {0, 0, 200, 60};
+  DrawTextW(canvas.dc(), W(u"Short"), -1, &rc, DT_SINGLELINE);
+  EXPECT_GT(ink_of(canvas, white(32)).nCount, 50);
+}
+
+}  // namespace
