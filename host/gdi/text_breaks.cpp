@@ -44,8 +44,14 @@ void line_break_opportunities(const uint32_t* pChars, size_t nCount,
                               std::vector<uint8_t>& rAllowed) {
   static std::once_flag s_once;
   std::call_once(s_once, init_linebreak);
+  // libunibreak takes U+FFFF for the end of its input (and fails an assertion
+  // on one inside it): a replacement character of the same line-break class
+  // stands in.
+  std::vector<utf32_t> chars(pChars, pChars + nCount);
+  for (utf32_t& c : chars)
+    if (c == 0xFFFF) c = 0xFFFD;
   std::vector<char> breaks(nCount);
-  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(pChars), nCount, nullptr, breaks.data());
+  set_linebreaks_utf32(chars.data(), nCount, nullptr, breaks.data());
   rAllowed.resize(nCount);
   for (size_t i = 0; i < nCount; ++i)
     rAllowed[i] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;

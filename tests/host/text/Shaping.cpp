@@ -216,6 +216,7 @@ TEST(LineBreaks, FollowTheUnicodeRules) {
        {u"\u0E20\u0E32\u0E29\u0E32", u"\u0E44\u0E17\u0E22"}},
       {"Thai words and Latin", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A Qimba",
        {u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35", u"\u0E04\u0E23\u0E31\u0E1A", u"Qimba"}},
+      {"noncharacters break as letters", u"a\uFFFFb c\uFFFF", {u"a\uFFFFb", u"c\uFFFF"}},
       {"Arabic words", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643",
        {u"\u0645\u0631\u062D\u0628\u0627", u"\u0628\u0643"}},
   };
