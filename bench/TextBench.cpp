@@ -330,6 +330,21 @@ void BM_HarfBuzzFtcDraw(benchmark::State& state) {
   report(state, (int)glyphs.size());
 }
 
+// A line that differs on every draw (a counter), so that each is laid out
+// and shaped anew; its glyphs stay cached.
+void BM_DrawTextChanging(benchmark::State& state) {
+  Target target((int)state.range(0));
+  char16_t line[kChars + 1];
+  std::memcpy(line, kLine, sizeof(line));
+  unsigned n = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 4; ++i) line[kChars - 1 - i] = (char16_t)(u'0' + (n >> (3 * i)) % 8);
+    n = (n + 1) % 4096;
+    benchmark::DoNotOptimize(target.draw(line));
+  }
+  report(state, kChars);
+}
+
 void BM_DrawTextCold(benchmark::State& state) {
   Target target((int)state.range(0));
   target.draw();  // fonts resolved once; every line below rasterises again
@@ -369,6 +384,7 @@ void BM_FreeTypeRender(benchmark::State& state) {
 BENCHMARK(BM_DrawTextCached)->ArgsProduct({{32, 16}, {0, 1, 2}});
 BENCHMARK(BM_FtcSbitDraw)->ArgsProduct({{32, 16}, {0}});
 BENCHMARK(BM_HarfBuzzFtcDraw)->ArgsProduct({{32, 16}, {1, 2}});
+BENCHMARK(BM_DrawTextChanging)->Arg(32)->Arg(16);
 BENCHMARK(BM_DrawTextCold)->Arg(32)->Arg(16);
 BENCHMARK(BM_FreeTypeRender);
 
