@@ -189,7 +189,10 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
   const text_format fmt = format_for(*f, format, nRectWidth);
   format = fmt.uFormat;
   text_layout& layout = cached_layout(*f, lpchText, nUnits, fmt);
-  if ((format & DT_MODIFYSTRING) && layout.bModified) write_modified(layout, lpchText, nUnits);
+  // As documented, DT_MODIFYSTRING acts with DT_END_ELLIPSIS or DT_PATH_ELLIPSIS.
+  if ((format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
+      layout.bModified)
+    write_modified(layout, lpchText, nUnits);
 
   int64_t nLineHeight = f->metrics.nHeight;
   if (format & DT_EXTERNALLEADING) nLineHeight += f->metrics.nExternalLeading;

@@ -86,22 +86,30 @@ TEST(Tabs, TheStopCountTakesTheBitsOfTheFlagsItShares) {
 TEST(Ellipses, WordAndEndEllipsesCutTheWordThatDoesNotFit) {
   Fixture f;
   const char16_t* pText = u"A rather long line of text";
-  for (UINT uEllipsis : {DT_END_ELLIPSIS, DT_WORD_ELLIPSIS}) {
-    std::u16string buffer(pText);
-    const int nCount = (int)buffer.size();
-    buffer.resize(buffer.size() + 4, u'#');
-    RECT rc = {0, 0, 120, 60};
-    DrawTextW(f.canvas.dc(), W(buffer.c_str()), nCount, &rc,
-              DT_SINGLELINE | uEllipsis | DT_MODIFYSTRING | DT_CALCRECT);
-    const std::u16string shown(buffer.c_str());
-    ASSERT_GT(shown.size(), 3u);
-    EXPECT_EQ(u"...", shown.substr(shown.size() - 3));
-    EXPECT_EQ(0u, std::u16string(pText).find(shown.substr(0, shown.size() - 3)));
-    EXPECT_LE(f.width(shown.c_str()), 120);
-    EXPECT_LE(rc.right, 120);
-    // The shown text is what is drawn.
-    EXPECT_EQ(f.draw(pText, DT_SINGLELINE | uEllipsis, 120), f.draw(shown.c_str(), DT_SINGLELINE));
-  }
+  std::u16string buffer(pText);
+  const int nCount = (int)buffer.size();
+  buffer.resize(buffer.size() + 4, u'#');
+  RECT rc = {0, 0, 120, 60};
+  DrawTextW(f.canvas.dc(), W(buffer.c_str()), nCount, &rc,
+            DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+  const std::u16string shown(buffer.c_str());
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(u"...", shown.substr(shown.size() - 3));
+  EXPECT_EQ(0u, std::u16string(pText).find(shown.substr(0, shown.size() - 3)));
+  EXPECT_LE(f.width(shown.c_str()), 120);
+  EXPECT_LE(rc.right, 120);
+  // The shown text is what is drawn, with either ellipsis.
+  const std::string expected = f.draw(shown.c_str(), DT_SINGLELINE);
+  EXPECT_EQ(expected, f.draw(pText, DT_SINGLELINE | DT_END_ELLIPSIS, 120));
+  EXPECT_EQ(expected, f.draw(pText, DT_SINGLELINE | DT_WORD_ELLIPSIS, 120));
+  // DT_MODIFYSTRING acts with DT_END_ELLIPSIS and DT_PATH_ELLIPSIS only.
+  std::u16string untouched(pText);
+  untouched.resize(untouched.size() + 4, u'#');
+  const std::u16string before = untouched;
+  RECT rw = {0, 0, 120, 60};
+  DrawTextW(f.canvas.dc(), W(untouched.c_str()), nCount, &rw,
+            DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_EQ(before, untouched);
 }
 
 TEST(Ellipses, AWrappedLineTooLongForOneWordIsCut) {
