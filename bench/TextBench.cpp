@@ -10,6 +10,8 @@
 // The reference keeps its glyphs' cache nodes referenced: unreferenced, this
 // FreeType's cache was seen to miscount its weight and render them again on
 // every lookup.
+// Changing: DrawTextW of a line that differs on every draw, laid out and
+// shaped each time (compare with the cached figure of the code before shaping).
 // Cold: DrawTextW with the glyph cache flushed before each line, beside
 // FreeType's FT_Load_Char + FT_Render_Glyph of the same characters.
 #include <windows.h>
