@@ -2,8 +2,9 @@
 """Writes the sample skins: two skins of the same IDs ("day" and "night"),
 each at 16 bits (with 32-bit samples beside) and at 32 bits ("day32",
 "night32"): bitmaps (opaque, colour-keyed, constant alpha, per-pixel alpha),
-font descriptions and a colour table; two language files; and, given the path
-of QimbaPack, each skin packed into packed/<skin>.pack.
+font descriptions and a colour table; four language files (two of them
+right-to-left); and, given the path of QimbaPack, each skin packed into
+packed/<skin>.pack.
 
 Only shapes and gradients are drawn. Run from anywhere:
     python3 examples/skins/make_skins.py [--pack build/dev/tools/QimbaPack/QimbaPack]
@@ -205,6 +206,19 @@ LANGUAGES = {
                 "home": "Демо Qimba", "settings": "Настройки", "quit": "Выход", "effect": "Эффект",
                 "hue": "Оттенок", "pack": "Пакет", "barn": "Ворота", "slide": "Сдвиг", "comego": "Приход / уход",
                 "blend": "Смешение", "hint": "Тяните ползунок или жмите стрелки"},
+    # Right-to-left languages, with a Latin name and numbers in their text.
+    "ar.lang": {"title": "الإعدادات", "ok": "موافق", "cancel": "إلغاء", "brightness": "السطوع",
+                "volume": "مستوى الصوت", "skin": "المظهر", "language": "اللغة",
+                "about": "حول Qimba\\nالإصدار 2.0",
+                "home": "عرض Qimba", "settings": "الإعدادات", "quit": "خروج", "effect": "التأثير",
+                "hue": "تدرج اللون", "pack": "الحزمة", "barn": "الباب", "slide": "انزلاق", "comego": "دخول / خروج",
+                "blend": "مزج", "hint": "اسحب المؤشر أو اضغط على الأسهم"},
+    "he.lang": {"title": "הגדרות", "ok": "אישור", "cancel": "ביטול", "brightness": "בהירות",
+                "volume": "עוצמת קול", "skin": "ערכת נושא", "language": "שפה",
+                "about": "אודות Qimba\\nגרסה 2.0",
+                "home": "הדגמת Qimba", "settings": "הגדרות", "quit": "יציאה", "effect": "אפקט",
+                "hue": "גוון", "pack": "חבילה", "barn": "דלתות", "slide": "החלקה", "comego": "כניסה / יציאה",
+                "blend": "מיזוג", "hint": "גררו את המחוון או לחצו על החצים"},
 }
 
 

@@ -7,7 +7,9 @@
 
 #include "font.h"
 #include "text_blend.h"
+#include "qhost/textctl.h"
 #include "text_layout.h"
+#include "text_run_cache.h"
 
 namespace qhost {
 namespace {
@@ -32,23 +34,29 @@ struct text_colours {
 };
 
 // One laid-out line at (x, yTop): background box, glyphs, prefix marks, and
-// the underline and strike-out of the font.
+// the underline and strike-out of the font. DT_PREFIXONLY draws the prefix
+// marks alone.
 void draw_line(const surface& s, const clip_box& clip, font_instance& f, const LOGFONTW& lf,
                const text_layout& layout, const text_line& line, int64_t x, int64_t yTop,
-               int64_t nLineHeight, const text_colours& c) {
+               int64_t nLineHeight, const text_colours& c, bool bPrefixOnly) {
   const font_metrics& m = f.metrics;
-  if (c.bOpaque) fill_box(s, clip, x, yTop, line.nWidth, nLineHeight, c.crBk);
+  if (c.bOpaque && !bPrefixOnly) fill_box(s, clip, x, yTop, line.nWidth, nLineHeight, c.crBk);
   const int64_t nBaseline = yTop + m.nAscent;
-  int64_t nPen = x;
+  if (!bPrefixOnly && layout.nEvictions == glyph_cache_evictions())
+    glyph_cache_count_hits(line.nCount);
   for (size_t i = 0; i < line.nCount; ++i) {
     const text_item& it = layout.items[line.nFirst + i];
-    if (const glyph_bitmap* g = item_glyph(f, layout, it))
-      blend_glyph(s, clip, nPen + g->nLeft, nBaseline - g->nTop, *g, c.crText);
+    const int64_t nPen = x + item_x(it);
+    if (!bPrefixOnly)
+      if (const glyph_bitmap* g = item_glyph(f, layout, it)) {
+        blend_glyph(s, clip, nPen + g->nLeft, nBaseline - ((it.y26 + 32) >> 6) - g->nTop, *g,
+                    c.crText);
+      }
     if (it.bPrefixed)
-      fill_box(s, clip, nPen, nBaseline + m.nUnderlineOffset, it.nAdvance, m.nUnderlineThickness,
-               c.crText);
-    nPen += it.nAdvance;
+      fill_box(s, clip, nPen, nBaseline + m.nUnderlineOffset,
+               ((it.x26 + it.nAdvance26 + 32) >> 6) - item_x(it), m.nUnderlineThickness, c.crText);
   }
+  if (bPrefixOnly) return;
   if (lf.lfUnderline)
     fill_box(s, clip, x, nBaseline + m.nUnderlineOffset, line.nWidth, m.nUnderlineThickness,
              c.crText);
@@ -56,13 +64,30 @@ void draw_line(const surface& s, const clip_box& clip, font_instance& f, const L
     fill_box(s, clip, x, nBaseline - m.nStrikeOffset, line.nWidth, m.nStrikeThickness, c.crText);
 }
 
-// One layout reused by every call (they run under text_mutex()), so that
-// drawing a line allocates nothing once it has been drawn before.
-text_layout& shared_layout() {
-  static text_layout* s_pLayout = new text_layout;
-  // Capacity left by one very long text is given back.
-  if (s_pLayout->items.capacity() > 4096) *s_pLayout = text_layout();
-  return *s_pLayout;
+// The layout's view of a DrawTextW format. With DT_TABSTOP, bits 8 to 15 give
+// the characters per tab stop (8 when zero) instead of the flags they share.
+text_format format_for(const font_instance& f, UINT uFormat, int64_t nWidth) {
+  text_format fmt;
+  int nTabChars = 8;
+  if (uFormat & DT_TABSTOP) {
+    nTabChars = (int)((uFormat >> 8) & 0xFF);
+    if (nTabChars == 0) nTabChars = 8;
+    uFormat &= ~0xFF00u;
+  }
+  fmt.uFormat = uFormat;
+  fmt.nMaxWidth = nWidth < 0 ? 0 : nWidth;
+  fmt.nTabWidth = nTabChars * (f.metrics.nAveCharWidth > 0 ? f.metrics.nAveCharWidth : 1);
+  return fmt;
+}
+
+// The text as shown, written back into the caller's buffer (DT_MODIFYSTRING):
+// up to four units more than it held, terminated when room remains.
+void write_modified(const text_layout& layout, LPCWSTR lpchText, size_t nUnits) {
+  WCHAR* p = const_cast<WCHAR*>(lpchText);
+  const size_t nRoom = nUnits + 4;
+  const size_t n = std::min(layout.modified.size(), nRoom);
+  std::copy(layout.modified.begin(), layout.modified.begin() + (ptrdiff_t)n, p);
+  if (n < nRoom) p[n] = 0;
 }
 
 dc_object* find_dc(HDC hdc) {
@@ -72,6 +97,27 @@ dc_object* find_dc(HDC hdc) {
 }
 
 }  // namespace
+
+std::vector<std::vector<text_glyph_info>> text_line_glyphs(HFONT hFont, const WCHAR* pText,
+                                                           int nCount, UINT uFormat, int nWidth) {
+  std::vector<std::vector<text_glyph_info>> lines;
+  std::lock_guard<std::mutex> guard(text_mutex());
+  font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
+  if (pFont == nullptr || pText == nullptr || nCount < -1) return lines;
+  font_instance* f = font_instance_of(pFont);
+  const text_layout& layout =
+      cached_layout(*f, pText, text_units(pText, nCount), format_for(*f, uFormat, nWidth));
+  for (const text_line& line : layout.lines) {
+    lines.emplace_back();
+    for (size_t i = 0; i < line.nCount; ++i) {
+      const text_item& it = layout.items[line.nFirst + i];
+      if (it.pGlyph == nullptr && it.ref.nGlyph == 0) continue;
+      lines.back().push_back({it.ref.nGlyph, it.x26, it.y26, it.nSource});
+    }
+  }
+  return lines;
+}
+
 }  // namespace qhost
 
 using namespace qhost;
@@ -140,8 +186,13 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
   RECT rc = *lprc;
   const int64_t nRectWidth = (int64_t)rc.right - rc.left;
   const int64_t nRectHeight = (int64_t)rc.bottom - rc.top;
-  text_layout& layout = shared_layout();
-  layout_text(*f, lpchText, nUnits, format, nRectWidth, layout);
+  const text_format fmt = format_for(*f, format, nRectWidth);
+  format = fmt.uFormat;
+  text_layout& layout = cached_layout(*f, lpchText, nUnits, fmt);
+  // As documented, DT_MODIFYSTRING acts with DT_END_ELLIPSIS or DT_PATH_ELLIPSIS.
+  if ((format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
+      layout.bModified)
+    write_modified(layout, lpchText, nUnits);
 
   int64_t nLineHeight = f->metrics.nHeight;
   if (format & DT_EXTERNALLEADING) nLineHeight += f->metrics.nExternalLeading;
@@ -175,6 +226,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
   }
   target.writing.begin(target.pDisplay.get());
   const surface& s = target.surf;
+  refresh_glyphs(*f, layout);
   // In surface pixels: the context's origin moves the text, its visible parts
   // and the rectangle (unless DT_NOCLIP) bound it.
   const int64_t ox = target.nOriginX, oy = target.nOriginY;
@@ -199,7 +251,8 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int nCount, LPRECT lprc, UINT format) {
         x = rc.left + (nRectWidth - line.nWidth) / 2;
       else if (format & DT_RIGHT)
         x = (int64_t)rc.right - line.nWidth;
-      draw_line(s, clip, *f, pFont->log, layout, line, x + ox, yTop, nLineHeight, colours);
+      draw_line(s, clip, *f, pFont->log, layout, line, x + ox, yTop, nLineHeight, colours,
+                (format & DT_PREFIXONLY) != 0);
     }
     box.add(clip.nLeft, clip.nTop, clip.nRight, clip.nBottom);
   });
@@ -221,8 +274,8 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize) {
     return FALSE;
   }
   font_instance* f = font_instance_of(pFont);
-  text_layout& layout = shared_layout();
-  layout_text(*f, lpString, text_units(lpString, c), DT_SINGLELINE | DT_NOPREFIX, 0, layout);
+  const text_layout& layout =
+      cached_layout(*f, lpString, text_units(lpString, c), format_for(*f, DT_SINGLELINE | DT_NOPREFIX, 0));
   lpSize->cx = layout.lines.empty() ? 0 : clamp_int(layout.lines[0].nWidth);
   lpSize->cy = f->metrics.nHeight;
   return TRUE;

@@ -135,14 +135,28 @@ font_instance* font_instance_of(font_object* p) {
   return p->pInstance.get();
 }
 
-std::string font_face_family(HFONT hFont, uint32_t nChar) {
+namespace {
+
+// A field (family, file) of the face that draws nChar in the font; empty when
+// the handle is not a font or no face has the character.
+std::string face_field(HFONT hFont, uint32_t nChar, std::string chain_face::*pField) {
   std::lock_guard<std::mutex> guard(text_mutex());
   font_object* pFont = gdi_find_as<font_object>(hFont, object_kind::font);
   if (pFont == nullptr) return std::string();
   font_instance* p = font_instance_of(pFont);
   const glyph_ref ref = chain_lookup(*p->pChain, nChar);
   if (ref.nGlyph == 0) return std::string();
-  return p->pChain->faces[ref.nSlot].strFamily;
+  return p->pChain->faces[ref.nSlot].*pField;
+}
+
+}  // namespace
+
+std::string font_face_family(HFONT hFont, uint32_t nChar) {
+  return face_field(hFont, nChar, &chain_face::strFamily);
+}
+
+std::string font_face_file(HFONT hFont, uint32_t nChar) {
+  return face_field(hFont, nChar, &chain_face::strPath);
 }
 
 }  // namespace qhost

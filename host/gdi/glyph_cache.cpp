@@ -173,6 +173,10 @@ const glyph_bitmap* glyph_get_memo(glyph_memo& rMemo, font_chain& rChain, glyph_
   return rMemo.pGlyph;
 }
 
+void glyph_cache_count_hits(uint64_t nGlyphs) {
+  the_cache().nHits += nGlyphs;
+}
+
 uint64_t glyph_cache_evictions() {
   return the_cache().nEvictions;
 }

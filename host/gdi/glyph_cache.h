@@ -43,6 +43,10 @@ struct glyph_memo {
 const glyph_bitmap* glyph_get_memo(glyph_memo& rMemo, font_chain& rChain, glyph_ref ref,
                                    int32_t x26, int32_t y26, bool bMono);
 
+// Counts nGlyphs as hits: glyphs drawn through pointers held since a lookup
+// (valid while nothing was evicted) are served by the cache all the same.
+void glyph_cache_count_hits(uint64_t nGlyphs);
+
 // Counts misses that evicted something; a caller holding glyph pointers across
 // several lookups re-fetches when it changed.
 uint64_t glyph_cache_evictions();

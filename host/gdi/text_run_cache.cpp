@@ -1,0 +1,114 @@
+#include "text_run_cache.h"
+
+#include <cstring>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "qhost/textctl.h"
+
+namespace qhost {
+namespace {
+
+constexpr size_t kMaxLayouts = 512;
+constexpr size_t kMaxBytes = 2u << 20;
+// Texts longer than this are laid out each time: they are not UI strings.
+constexpr size_t kMaxCachedUnits = 4096;
+
+struct cached {
+  std::string strKey;
+  text_layout layout;
+  size_t nBytes = 0;
+};
+
+struct run_cache {
+  std::list<cached> lru;  // most recent first
+  std::unordered_map<std::string, std::list<cached>::iterator> index;
+  size_t nBytes = 0;
+  uint64_t nHits = 0;
+  uint64_t nMisses = 0;
+  text_layout uncached;
+  std::string strKey;  // reused to build keys
+};
+
+run_cache& the_cache() {
+  static run_cache* s_pCache = new run_cache;
+  return *s_pCache;
+}
+
+constexpr UINT kWidthFormats = DT_WORDBREAK | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
+// The flags that change a layout; the others (alignment, clipping,
+// DT_CALCRECT, DT_MODIFYSTRING, ...) share it.
+constexpr UINT kLayoutFormats = kWidthFormats | DT_SINGLELINE | DT_NOPREFIX | DT_HIDEPREFIX |
+                                DT_EXPANDTABS | DT_RTLREADING;
+
+template <typename T>
+void put(std::string& s, const T& v) {
+  s.append(reinterpret_cast<const char*>(&v), sizeof(v));
+}
+
+void make_key(std::string& s, const font_instance& f, const WCHAR* p, size_t n,
+              const text_format& fmt) {
+  s.clear();
+  put(s, f.pChain);  // chains live until exit
+  put(s, f.x26);
+  put(s, f.y26);
+  put(s, f.bMono);
+  put(s, fmt.uFormat & kLayoutFormats);
+  put(s, (fmt.uFormat & kWidthFormats) ? fmt.nMaxWidth : (int64_t)0);
+  put(s, (fmt.uFormat & DT_EXPANDTABS) ? fmt.nTabWidth : 0);
+  s.append(reinterpret_cast<const char*>(p), n * sizeof(WCHAR));
+}
+
+size_t cost(const cached& c) {
+  return c.strKey.size() + c.layout.items.size() * sizeof(text_item) +
+         c.layout.lines.size() * sizeof(text_line) + c.layout.modified.size() * sizeof(WCHAR) +
+         128;
+}
+
+}  // namespace
+
+text_layout& cached_layout(font_instance& rFont, const WCHAR* pText, size_t nUnits,
+                           const text_format& rFormat) {
+  run_cache& c = the_cache();
+  if (nUnits > kMaxCachedUnits) {
+    ++c.nMisses;
+    layout_text(rFont, pText, nUnits, rFormat, c.uncached);
+    return c.uncached;
+  }
+  make_key(c.strKey, rFont, pText, nUnits, rFormat);
+  auto it = c.index.find(c.strKey);
+  if (it != c.index.end()) {
+    ++c.nHits;
+    if (it->second != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it->second);
+    return it->second->layout;
+  }
+  ++c.nMisses;
+  c.lru.emplace_front();
+  cached& e = c.lru.front();
+  e.strKey = c.strKey;
+  layout_text(rFont, pText, nUnits, rFormat, e.layout);
+  e.layout.items.shrink_to_fit();
+  e.nBytes = cost(e);
+  c.nBytes += e.nBytes;
+  c.index.emplace(e.strKey, c.lru.begin());
+  // The new layout is never the one dropped: it is the most recent.
+  while ((c.lru.size() > kMaxLayouts || c.nBytes > kMaxBytes) && c.lru.size() > 1) {
+    c.nBytes -= c.lru.back().nBytes;
+    c.index.erase(c.lru.back().strKey);
+    c.lru.pop_back();
+  }
+  return e.layout;
+}
+
+text_run_cache_stats get_text_run_cache_stats() {
+  std::lock_guard<std::mutex> guard(text_mutex());
+  const run_cache& c = the_cache();
+  text_run_cache_stats s;
+  s.nLayouts = c.lru.size();
+  s.nHits = c.nHits;
+  s.nMisses = c.nMisses;
+  return s;
+}
+
+}  // namespace qhost
