@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 scripts/ensure-packages.sh scripts/packages.d/*.txt
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIMBA_SANITIZE=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIMBA_SANITIZE=ON -DQIMBA_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

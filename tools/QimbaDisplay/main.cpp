@@ -33,7 +33,7 @@ int usage(const char* pMessage) {
                "Input goes into the display's input queue; a full queue is given --queue-wait\n"
                "milliseconds (default 2000) to drain before the tool gives up.\n"
                "The display is chosen by QIMBA_DISPLAY (virtual, virtual:PATH, fbdev:/dev/fbN,\n"
-               "x11:DISPLAY, memory); a new virtual display takes QIMBA_DISPLAY_SIZE.\n");
+               "drm:/dev/dri/cardN, x11:DISPLAY, memory); a new virtual display takes QIMBA_DISPLAY_SIZE.\n");
   return 2;
 }
 
