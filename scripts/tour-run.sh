@@ -104,7 +104,7 @@ queue_waiting() {
 
 # settle BEFORE.bmp AFTER.bmp WHAT: waits until the demo has taken every
 # event of the queue, its screen has changed from BEFORE, and it then holds
-# still over three captures in a row (a transition paints a frame every 33 ms),
+# still over four captures in a row (a transition paints a frame every 33 ms),
 # and leaves that screen in AFTER.
 settle() {
   local before=$1 after=$2 what=$3 deadline=$((SECONDS + 30)) still=0
@@ -121,7 +121,7 @@ settle() {
     sleep 0.05
     capture "$now"
   done
-  while ((still < 3)); do
+  while ((still < 4)); do
     ((SECONDS < deadline)) || fail "the screen did not hold still after $what"
     sleep 0.1
     capture "$next"
