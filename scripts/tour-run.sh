@@ -167,7 +167,9 @@ if [[ $live == 1 ]]; then
   "$display_tool" create 480x272x16 >/dev/null
   "$sim_tool" --display "$QIMBA_DISPLAY" --scale 2 --title "Qimba tour" &
   sim_pid=$!
+  # A moment for its window to open, then it must still be there.
   sleep 1
+  kill -0 "$sim_pid" 2>/dev/null || fail "QimbaSim ended at once (it needs a desktop: is DISPLAY set?)"
 fi
 
 for depth in "${depths[@]}"; do
