@@ -66,11 +66,19 @@ scripts=("$tour_dir"/[0-9][0-9]-*.txt)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qimba-tour.XXXXXX")
 demo_pid= sim_pid=
 cleanup() {
-  local pid
+  local status=$? pid log
   for pid in $demo_pid $sim_pid; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # After a failure the programs' logs stay, beside the screens.
+  if ((status != 0)) && [[ -d "$out" ]]; then
+    for log in "$work"/demo*/QimbaDemo.qimbalog "$work"/capture/*.qimbalog; do
+      [[ -f "$log" ]] || continue
+      cp "$log" "$out/$(basename "$(dirname "$log")")-$(basename "$log")"
+      echo "tour-run.sh: kept $out/$(basename "$(dirname "$log")")-$(basename "$log") (read it with QimbaLog)" >&2
+    done
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -94,7 +102,7 @@ capture() {
   rm -f "$work"/capture/qimba_*.bmp
   "$work/capture/QimbaCaptureScreen" 1
   local shots=("$work"/capture/qimba_*.bmp)
-  [[ -f "${shots[0]}" ]] || fail "QimbaCaptureScreen wrote no file (see $work/capture/QimbaCaptureScreen.qimbalog)"
+  [[ -f "${shots[0]}" ]] || fail "QimbaCaptureScreen wrote no file"
   mv "${shots[0]}" "$1"
 }
 
@@ -160,7 +168,7 @@ tour() {
   local code=0
   wait "$demo_pid" || code=$?
   demo_pid=
-  ((code == 0)) || fail "the demo at $depth bits ended with $code (see its log, $demo/QimbaDemo.qimbalog)"
+  ((code == 0)) || fail "the demo at $depth bits ended with $code"
 }
 
 if [[ $live == 1 ]]; then
