@@ -29,7 +29,11 @@ BOOL DemoResDir(const WCHAR* pSkinsDir, int nSkin, BOOL bFromPack, int nBitsPixe
   return Format(pBuffer, nSize, bFromPack ? TEXT("%spacked\\%s.pack\\") : TEXT("%s%s\\"), pSkinsDir, pFolder);
 }
 
+const WCHAR* DemoLangName(int nLanguage) {
+  static const WCHAR* const kNames[DEMO_LANG_COUNT] = {TEXT("en"), TEXT("ru"), TEXT("ar"), TEXT("he")};
+  return nLanguage >= 0 && nLanguage < DEMO_LANG_COUNT ? kNames[nLanguage] : kNames[DEMO_LANG_EN];
+}
+
 BOOL DemoLangFile(const WCHAR* pSkinsDir, int nLanguage, WCHAR* pBuffer, size_t nSize) {
-  return Format(pBuffer, nSize, TEXT("%slang\\%s.lang"), pSkinsDir,
-                DEMO_LANG_RU == nLanguage ? TEXT("ru") : TEXT("en"));
+  return Format(pBuffer, nSize, TEXT("%slang\\%s.lang"), pSkinsDir, DemoLangName(nLanguage));
 }

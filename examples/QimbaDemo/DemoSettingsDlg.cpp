@@ -75,7 +75,7 @@ void CDemoSettingsDlg::Act(const WCHAR* pAction) {
   } else if (0 == _wcsicmp(pAction, TEXT("pack"))) {
     pWnd->SetSkin(pWnd->GetSkin(), !pWnd->IsFromPack());
   } else if (0 == _wcsicmp(pAction, TEXT("language"))) {
-    pWnd->SetLanguage(DEMO_LANG_EN == pWnd->GetLanguage() ? DEMO_LANG_RU : DEMO_LANG_EN);
+    pWnd->SetLanguage((pWnd->GetLanguage() + 1) % DEMO_LANG_COUNT);
   } else if (0 == _wcsicmp(pAction, TEXT("hue"))) {
     pWnd->NextHue();
   } else if (0 == _wcsicmp(pAction, TEXT("effect"))) {

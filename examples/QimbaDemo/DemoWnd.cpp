@@ -125,7 +125,7 @@ void CDemoWnd::NextEffect() { m_nEffect = (m_nEffect + 1) % DEMO_EFFECT_COUNT; }
 
 void CDemoWnd::DescribeSettings(WCHAR* pBuffer, size_t nSize) const {
   _snwprintf(pBuffer, nSize, TEXT("%s \x00B7 %s \x00B7 %s \x00B7 hue %d"), DemoSkinFolder(m_nSkin, QimbaGetBitsPixel()),
-             DEMO_LANG_RU == m_nLanguage ? TEXT("ru") : TEXT("en"), m_bFromPack ? TEXT("pack") : TEXT("disk"),
+             DemoLangName(m_nLanguage), m_bFromPack ? TEXT("pack") : TEXT("disk"),
              GetOffsetHue());
   if (nSize > 0) pBuffer[nSize - 1] = 0;
 }

@@ -79,6 +79,42 @@ TEST_P(DemoTest, SkinPackLanguageAndHueChangeWhatTheScreenShows) {
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// The language button cycles through the four sample languages, the two
+// right-to-left ones among them, and back to English.
+TEST_P(DemoTest, TheLanguageButtonCyclesThroughTheFourLanguages) {
+  std::vector<COLORREF> titleRussian;
+  const int nResult = Tour({
+      [&] { TapAt(kOpenSettings); },
+      [&] {
+        EXPECT_EQ("Settings", TopText(TEXT("title")));
+        TapAt(kLanguage);
+      },
+      [&] {
+        EXPECT_EQ("Настройки", TopText(TEXT("title")));
+        titleRussian = ScreenRect(60, 40, 360, 32);
+        TapAt(kLanguage);
+      },
+      [&] {
+        EXPECT_EQ("الإعدادات", TopText(TEXT("title")));
+        EXPECT_NE(std::string::npos, TopText(TEXT("status")).find(" ar "));
+        EXPECT_NE(titleRussian, ScreenRect(60, 40, 360, 32)) << "the Arabic title is drawn";
+        TapAt(kLanguage);
+      },
+      [&] {
+        EXPECT_EQ("הגדרות", TopText(TEXT("title")));
+        EXPECT_NE(std::string::npos, TopText(TEXT("status")).find(" he "));
+        TapAt(kLanguage);
+      },
+      [&] {
+        EXPECT_EQ("Settings", TopText(TEXT("title")));
+        TapAt(kOk);
+      },
+      [&] { EXPECT_EQ("home", TopName()); },
+  });
+  EXPECT_EQ(0, nResult);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 struct EffectCase {
   const char* pFile;     // the name of its frames for the guide
   const char* pLabel;    // the effect button's text
