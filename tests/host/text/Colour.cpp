@@ -18,7 +18,7 @@ using texttest::prepare;
 using texttest::SelectedFont;
 using texttest::white;
 
-LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+using texttest::W;
 
 const char16_t kSample[] = u"Agile \u2588 wax";
 const RECT kRect = {6, 4, 250, 44};

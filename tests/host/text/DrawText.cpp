@@ -17,7 +17,7 @@ using texttest::prepare;
 using texttest::SelectedFont;
 using texttest::white;
 
-LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+using texttest::W;
 
 int line_height(HDC hdc) {
   TEXTMETRICW tm = {};

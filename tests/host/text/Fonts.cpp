@@ -20,7 +20,7 @@ using texttest::prepare;
 using texttest::SelectedFont;
 using texttest::white;
 
-LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+using texttest::W;
 
 std::u16string face_of(const LOGFONTW& lf) {
   std::u16string s;

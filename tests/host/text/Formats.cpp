@@ -19,7 +19,7 @@ using texttest::prepare;
 using texttest::SelectedFont;
 using texttest::white;
 
-LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+using texttest::W;
 
 struct Fixture {
   Canvas canvas{400, 60, 32};

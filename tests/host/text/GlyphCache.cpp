@@ -15,7 +15,7 @@ using texttest::pixels_of;
 using texttest::prepare;
 using texttest::SelectedFont;
 
-LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+using texttest::W;
 
 std::string draw(const char16_t* pText, LONG nHeight = -16, LONG nWeight = FW_NORMAL) {
   Canvas canvas(400, 300, 32);

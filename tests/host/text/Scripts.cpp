@@ -17,7 +17,7 @@ using texttest::prepare;
 using texttest::SelectedFont;
 using texttest::white;
 
-LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+using texttest::W;
 
 // U+10FFFD: a private-use character no installed face maps.
 const char16_t kMissing[] = u"\U0010FFFD";

@@ -17,7 +17,7 @@ namespace {
 using gditest::Canvas;
 using texttest::log_font;
 
-LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+using texttest::W;
 
 constexpr LONG kPixels = 20;  // lfHeight -20: an em of 20 pixels, 1280 in 26.6
 

@@ -11,6 +11,9 @@
 
 namespace texttest {
 
+// A UTF-16 literal as the text calls take it.
+inline LPCWSTR W(const char16_t* p) { return reinterpret_cast<LPCWSTR>(p); }
+
 using gditest::Canvas;
 
 inline LOGFONTW log_font(const char* pFace, LONG nHeight, LONG nWeight = FW_NORMAL,
