@@ -1,0 +1,35 @@
+// A folder tree written by a tool from outside input (an unpacked pack): every
+// folder below the root is entered with O_NOFOLLOW, so a symbolic link already
+// in the tree (planted, or left by an older run) is replaced by a real folder
+// instead of leading the writes elsewhere.
+#pragma once
+
+#include <string>
+
+namespace qtool {
+
+class output_tree {
+ public:
+  output_tree() = default;
+  ~output_tree();
+  output_tree(const output_tree&) = delete;
+  output_tree& operator=(const output_tree&) = delete;
+
+  // The root is created when missing (with its parents) and then trusted as given.
+  bool open(const std::string& root);
+
+  // The folder of relative_path ('/' separators, no "." or ".." parts) opened
+  // below the root, created as needed; name receives the last part. The folder
+  // stays open until the next call. false with errno set, failed_dir naming the
+  // folder (relative to the root) that could not be had.
+  bool folder_of(const std::string& relative_path, int& dir_fd, std::string& name, std::string& failed_dir);
+
+ private:
+  void close_current();
+
+  int m_root_fd = -1;
+  int m_current_fd = -1;  // the folder of the last call, when not the root
+  std::string m_current;  // its relative path
+};
+
+}  // namespace qtool
