@@ -25,4 +25,15 @@ ProgramResult RunProgram(const std::string& strPath, const std::vector<std::stri
                          const std::vector<std::pair<std::string, std::string>>& env = {},
                          const std::string& strWorkDir = "");
 
+// A resource limit (setrlimit) for a child: RLIMIT_FSIZE makes its writes fail
+// past nValue bytes with EFBIG (SIGXFSZ is ignored), as on a full disk;
+// RLIMIT_AS bounds its memory.
+struct ProgramLimit {
+  int nResource = 0;
+  unsigned long long nValue = 0;
+};
+// RunProgram with the limits set in the child before it starts.
+ProgramResult RunLimitedProgram(const std::vector<std::string>& argv, const std::vector<ProgramLimit>& limits,
+                                const std::vector<std::string>& env = {});
+
 }  // namespace qtest
