@@ -58,8 +58,10 @@ ProgramResult RunProgramWith(const std::vector<std::string>& argv, const std::ve
   }
   if (pid > 0) {
     int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
+    struct rusage usage = {};
+    wait4(pid, &nStatus, 0, &usage);
     if (WIFEXITED(nStatus)) result.nExitCode = WEXITSTATUS(nStatus);
+    result.nPeakKb = usage.ru_maxrss;
   }
   result.strOutput = ReadHostFile(strOut);
   result.strErrors = ReadHostFile(strErr);

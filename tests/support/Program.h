@@ -13,6 +13,7 @@ struct ProgramResult {
   int nExitCode = -1;     // -1 when it did not exit normally
   std::string strOutput;  // standard output
   std::string strErrors;  // standard error
+  long nPeakKb = 0;       // the child's peak resident memory, in KiB
 };
 
 // Runs argv (no shell; argv[0] is the program's path) in this process's

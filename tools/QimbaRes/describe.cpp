@@ -1,13 +1,15 @@
 #include "describe.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "bmp_output.h"
+#include "tool_files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +21,23 @@ uint32_t Get32(const std::vector<uint8_t>& bytes, size_t offset) {
   return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | (uint32_t)bytes[offset + 3] << 24;
 }
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The whole of a regular file; error says why not.
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  int fd = -1;
+  if (!qtool::open_regular_input(path, fd)) {
+    error = errno == EINVAL ? qtool::input_error(path, errno) : "cannot read " + path;
+    return false;
+  }
+  std::string text;
+  bool tooLarge = false;
+  const bool read = qtool::read_all(fd, text, (size_t)-1, tooLarge);
+  close(fd);
+  if (!read) {
+    error = "cannot read " + path;
+    return false;
+  }
+  bytes.assign(text.begin(), text.end());
+  return true;
 }
 
 // UTF-8 to UTF-16 little-endian bytes; invalid sequences become U+FFFD.
@@ -79,10 +93,7 @@ std::string SourceName(const DescribeOptions& options) {
 
 ExitCode Describe(const DescribeOptions& options, std::string& error) {
   std::vector<uint8_t> bmp;
-  if (!ReadWhole(options.bmpPath, bmp)) {
-    error = "cannot read " + options.bmpPath;
-    return kExitBadInput;
-  }
+  if (!ReadWhole(options.bmpPath, bmp, error)) return kExitBadInput;
   if (bmp.size() < 58 || bmp[0] != 'B' || bmp[1] != 'M' || Get32(bmp, 14) < 40) {
     error = options.bmpPath + " is not a BMP file";
     return kExitBadInput;
