@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "inner/MVPackFormat.h"
+#include "item_reader.h"
 #include "output_tree.h"
 #include "pack_names.h"
 #include "pack_table.h"
@@ -143,18 +144,9 @@ int extract(const std::string& pack_path, const std::string& dir, const std::u16
   }
   // So is every item's content: a damaged item after good ones leaves nothing written.
   std::vector<uint8_t> stored;
-  std::vector<std::vector<uint8_t>> contents(table.items.size());
-  std::vector<bool> kept(table.items.size(), false);
-  size_t kept_bytes = 0;
-  std::vector<uint8_t> content;
-  for (size_t i = 0; i < table.items.size(); ++i) {
-    if (!qpack::read_pack_item(pack, table.items[i], stored, content, error)) return fail(error);
-    if (kept_bytes + content.size() <= kKeptContentBytes) {
-      kept_bytes += content.size();
-      contents[i].swap(content);
-      kept[i] = true;
-    }
-  }
+  std::vector<std::vector<uint8_t>> contents;
+  std::vector<bool> kept;
+  if (!qpack::read_all_items(pack, table, kKeptContentBytes, contents, kept, error)) return fail(error);
 
   qtool::output_tree tree;
   if (!tree.open(dir)) return fail("cannot create " + dir + ": " + std::strerror(errno));
@@ -165,11 +157,10 @@ int extract(const std::string& pack_path, const std::string& dir, const std::u16
     std::string name, failed_dir;
     if (!tree.folder_of(outputs[i], dir_fd, name, failed_dir))
       return fail("cannot create " + (fs::path(dir) / failed_dir).string() + ": " + std::strerror(errno));
-    // Written beside and renamed over: a link in the tree is replaced, not
-    // followed, and a failed write leaves no partial file.
-    qtool::replacing_file file;
+    // A link in the tree is replaced, not followed; a failed write leaves no partial file.
     const std::vector<uint8_t>& bytes = contents[i];
-    if (!file.open(dir_fd, name) || !file.write(bytes.data(), bytes.size()) || !file.commit())
+    const int fd = qtool::create_tree_file(dir_fd, name);
+    if (fd < 0 || !qtool::finish_tree_file(dir_fd, name, fd, bytes.data(), bytes.size()))
       return fail("cannot write " + out.string());
     if (!kept[i]) std::vector<uint8_t>().swap(contents[i]);
   }

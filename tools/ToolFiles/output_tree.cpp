@@ -1,5 +1,7 @@
 #include "output_tree.h"
 
+#include "tool_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,40 @@ int enter_folder(int parent_fd, const std::string& name) {
 }
 
 }  // namespace
+
+int create_tree_file(int dir_fd, const std::string& name) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = openat(dir_fd, name.c_str(), flags, 0666);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  struct stat st;
+  mode_t keep = 0;
+  if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) keep = st.st_mode & 0777;
+  if (unlinkat(dir_fd, name.c_str(), 0) != 0) return -1;
+  fd = openat(dir_fd, name.c_str(), flags, keep != 0 ? keep : 0666);
+  // The umask may have taken bits the old file had.
+  if (fd >= 0 && (keep & creation_mask()) != 0 && fchmod(fd, keep) != 0) {
+    const int saved = errno;
+    close(fd);
+    unlinkat(dir_fd, name.c_str(), 0);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+bool finish_tree_file(int dir_fd, const std::string& name, int fd, const void* data, size_t size) {
+  bool ok = write_all(fd, data, size);
+  int saved = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    unlinkat(dir_fd, name.c_str(), 0);
+    errno = saved;
+  }
+  return ok;
+}
 
 output_tree::~output_tree() {
   close_current();

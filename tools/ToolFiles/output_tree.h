@@ -4,9 +4,19 @@
 // instead of leading the writes elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qtool {
+
+// Creates name in dir_fd afresh, as tar does: whatever is there (a file, or a
+// link, which is never followed) is removed first and the new file created
+// exclusively, with the old file's permissions when it was one. -1 with errno set.
+int create_tree_file(int dir_fd, const std::string& name);
+
+// Writes the whole content of a file made by create_tree_file and closes it;
+// on a failed write or close the partial file is removed. false with errno set.
+bool finish_tree_file(int dir_fd, const std::string& name, int fd, const void* data, size_t size);
 
 class output_tree {
  public:

@@ -14,14 +14,7 @@ namespace qtool {
 namespace {
 
 // What a file created with fopen gets: 0666 less the process's umask.
-mode_t new_file_mode() {
-  static const mode_t mode = [] {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return (mode_t)(0666 & ~mask);
-  }();
-  return mode;
-}
+mode_t new_file_mode() { return (mode_t)(0666 & ~creation_mask()); }
 
 // A short random suffix: the temporary name must not be guessable in advance.
 std::string random_suffix() {
@@ -43,6 +36,16 @@ void close_keeping_errno(int fd) {
 }
 
 }  // namespace
+
+unsigned creation_mask() {
+  // umask can only be read by setting it; the tools are single-threaded when this first runs.
+  static const unsigned mask = [] {
+    const mode_t old = umask(0);
+    umask(old);
+    return (unsigned)old;
+  }();
+  return mask;
+}
 
 bool open_regular_input(const std::string& path, int& fd) {
   fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -22,6 +22,9 @@ std::string input_error(const std::string& path, int error_number);
 // max_size bytes (more sets too_large and stops); false on a read error.
 bool read_all(int fd, std::string& data, size_t max_size, bool& too_large);
 
+// The process's umask: the permission bits a created file loses.
+unsigned creation_mask();
+
 // Writes every byte, retrying short writes; false with errno set.
 bool write_all(int fd, const void* data, size_t size);
 

@@ -207,8 +207,8 @@ TEST(QimbaPackFiles, ItemOutsideTheFileIsRefused) {
   EXPECT_TRUE(Entries(tmp.Host("out")).empty());
 }
 
-// When the disk fills, the file being written is not left half-written: the
-// old pack or the old extracted file stays as it was, and no temporary remains.
+// When the disk fills, no file is left half-written: the old pack stays as it
+// was, an extracted file is removed, and no temporary remains.
 TEST(QimbaPackFiles, FullDiskLeavesTheOldFilesWhole) {
   qtest::ScratchDir tmp;
   std::string noise(40000, '\0');
@@ -232,8 +232,9 @@ TEST(QimbaPackFiles, FullDiskLeavesTheOldFilesWhole) {
   EXPECT_EQ(1, extracted.nExitCode);
   EXPECT_NE(std::string::npos, extracted.strErrors.find("cannot write " + tmp.Host("out/noise.bin")))
       << extracted.strErrors;
-  EXPECT_EQ((std::vector<std::string>{"a.txt", "noise.bin"}), Entries(tmp.Host("out")));
-  EXPECT_EQ("old file", qtest::ReadHostFile(tmp.Host("out/noise.bin")));
+  // Like tar, extract replaces what is there: the old file is gone, and the
+  // part of the new one that was written is removed again.
+  EXPECT_EQ((std::vector<std::string>{"a.txt"}), Entries(tmp.Host("out")));
 }
 
 // A name with terminal control characters is printed with them escaped.
