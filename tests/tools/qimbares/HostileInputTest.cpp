@@ -151,7 +151,9 @@ TEST(QimbaResMemory, AllocationFailureIsAnError) {
   qtest::ScratchDir dir;
   qtest::WriteHostFile(dir.Host("large.png"), LargePng(4096, 4096));
   const std::vector<std::string> argv = {ToolPath(), "convert", dir.Host("large.png"), dir.Host("out.bmp")};
-  qtest::ProgramResult fits = qtest::RunLimitedProgram(argv, {{RLIMIT_AS, 160ull << 20}});
+  // 112 MiB for 48 MiB of output: the copies the conversion held ended in an
+  // uncaught std::bad_alloc up to about 150 MiB.
+  qtest::ProgramResult fits = qtest::RunLimitedProgram(argv, {{RLIMIT_AS, 112ull << 20}});
   EXPECT_EQ(0, fits.nExitCode) << fits.strErrors;
 
   qtest::ProgramResult tight = qtest::RunLimitedProgram(argv, {{RLIMIT_AS, 48ull << 20}});
