@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "inner/MVPackCipher.h"
+#include "QimbaPackFormat.h"
 #include "password.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "inner/MVPackFormat.h"
+#include "QimbaPackFormat.h"
 #include "item_reader.h"
 #include "output_tree.h"
 #include "pack_names.h"

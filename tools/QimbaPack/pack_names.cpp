@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "inner/MVPackFormat.h"
+#include "QimbaPackFormat.h"
 #include "qhost/hostctl.h"
 
 namespace qpack {

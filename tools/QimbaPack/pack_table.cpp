@@ -13,8 +13,7 @@
 #include <cstring>
 #include <random>
 
-#include "inner/MVPackCipher.h"
-#include "inner/MVPackFormat.h"
+#include "QimbaPackFormat.h"
 #include "pack_names.h"
 #include "tool_files.h"
 
@@ -92,43 +91,32 @@ bool read_pack_table(const pack_source& pack, const std::u16string& password, pa
     return false;
   }
 
-  auto unit_at = [&](size_t pos) { return (char16_t)(head[pos] | (head[pos + 1] << 8)); };
-  // A terminated UTF-16 name of fewer than MV_PACK_MAX_NAME units at pos, inside [pos, end).
-  auto name_at = [&](size_t pos, size_t end, std::u16string& name) {
+  // The name at pos: terminated UTF-16 text the walk found sound.
+  auto name_at = [&](size_t pos, std::u16string& name) {
     name.clear();
-    for (; pos + 2 <= end && name.size() < MV_PACK_MAX_NAME; pos += 2) {
-      char16_t c = unit_at(pos);
-      if (c == 0) return true;
-      name += c;
-    }
-    return false;
+    for (char16_t c; (c = (char16_t)(head[pos] | (head[pos + 1] << 8))) != 0; pos += 2) name += c;
   };
 
-  int32_t count = (int32_t)MvReadPackDword(head.data() + MV_PACK_HEAD_COUNT);
-  uint32_t name_length = MvReadPackDword(head.data() + MV_PACK_HEAD_NAME_LENGTH);
-  size_t pos = MV_PACK_HEAD_FIXED_SIZE;
-  if (name_length == 0 || name_length >= MV_PACK_MAX_NAME ||
-      name_length > (head.size() - pos) / 2 || unit_at(pos + 2 * name_length - 2) != 0 ||
-      !name_at(pos, pos + 2 * name_length, table.name)) {
+  const int32_t count = (int32_t)MvReadPackDword(head.data() + MV_PACK_HEAD_COUNT);
+  if (!MvIsPackNameSound(head.data(), (DWORD)head.size())) {
     error = "wrong password for " + pack_path + " (or it is damaged): bad pack name";
     return false;
   }
-  pos += 2 * name_length;
+  name_at(MV_PACK_HEAD_FIXED_SIZE, table.name);
+  DWORD pos = MvGetFirstPackRecord(head.data());
   for (int32_t i = 0; i < count; ++i) {
-    uint32_t record_size =
-        head.size() - pos >= MV_PACK_RECORD_FIXED_SIZE + 2 ? MvReadPackDword(&head[pos]) : 0;
-    pack_item item;
-    if (record_size < MV_PACK_RECORD_FIXED_SIZE + 2 || record_size > head.size() - pos ||
-        record_size % 2 != 0 ||
-        !name_at(pos + MV_PACK_RECORD_FIXED_SIZE, pos + record_size, item.name)) {
+    MV_PACK_RECORD record;
+    if (MvReadPackRecord(head.data(), (DWORD)head.size(), pos, &record) != MV_PACK_RECORD_SOUND) {
       error = pack_path + " is damaged: item " + std::to_string(i) + " runs past the head";
       return false;
     }
-    item.size = MvReadPackDword(&head[pos + MV_PACK_RECORD_ITEM_SIZE]);
-    item.compressed_size = MvReadPackDword(&head[pos + MV_PACK_RECORD_COMPRESSED_SIZE]);
-    item.offset = MvReadPackDword(&head[pos + MV_PACK_RECORD_OFFSET]);
+    pack_item item;
+    name_at(record.nNameOffset, item.name);
+    item.size = record.nSize;
+    item.compressed_size = record.nCompressedSize;
+    item.offset = record.nOffset;
     table.items.push_back(std::move(item));
-    pos += record_size;
+    pos += record.nRecordSize;
   }
   return true;
 }
