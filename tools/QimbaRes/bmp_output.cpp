@@ -1,5 +1,7 @@
 #include "bmp_output.h"
 
+#include "QimbaBmpFormat.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,35 +13,6 @@ namespace qimbares {
 namespace {
 
 constexpr size_t kBufferBytes = 1 << 16;
-
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back((uint8_t)value);
-  out.push_back((uint8_t)(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-// File header and BITMAPINFOHEADER; the caller adds masks or the empty entry.
-std::vector<uint8_t> Header(int width, int height, int bitCount, uint32_t compression, uint32_t offBits,
-                            uint32_t dataLen) {
-  std::vector<uint8_t> out;
-  Put16(out, 0x4D42);
-  Put32(out, offBits + dataLen);
-  Put32(out, 0);
-  Put32(out, offBits);
-  Put32(out, 40);
-  Put32(out, (uint32_t)width);
-  Put32(out, (uint32_t)height);
-  Put16(out, 1);
-  Put16(out, (uint32_t)bitCount);
-  Put32(out, compression);
-  Put32(out, dataLen);
-  for (int i = 0; i < 4; ++i) Put32(out, 0);
-  return out;
-}
 
 // 8-bit value to an n-bit channel, rounded.
 uint32_t Channel(uint32_t value, uint32_t max) { return (value * max + 127) / 255; }
@@ -88,17 +61,11 @@ bool OutputFile::Commit(std::string& error) {
 }
 
 void Write565(const Image& image, bool transparent, OutputFile& bmp, OutputFile* alpha) {
-  // Rows of the width rounded up to even: the 4-byte row padding of 16-bit
-  // pixels, and the row length of the alpha array.
-  const size_t rowPixels = ((size_t)image.width + 1) & ~(size_t)1;
-  std::vector<uint8_t> out = Header(image.width, image.height, 16, 3, 70, (uint32_t)(rowPixels * 2 * image.height));
-  Put32(out, 0xF800);
-  Put32(out, 0x07E0);
-  Put32(out, 0x001F);
-  Put32(out, 0);
-  bmp.Write(out.data(), out.size());
+  BYTE headers[MV_BMP565_HEADERS_SIZE];
+  MvWriteBmpHeaders(headers, image.width, image.height, 16);
+  bmp.Write(headers, sizeof(headers));
 
-  std::vector<uint8_t> pixelRow(rowPixels * 2, 0), alphaRow(rowPixels, 0);
+  std::vector<uint8_t> pixelRow(MvDibRowBytes(image.width, 16), 0), alphaRow(MvAlphaRowBytes(image.width), 0);
   for (int y = image.height - 1; y >= 0; --y) {
     for (int x = 0; x < image.width; ++x) {
       const uint8_t* p = &image.rgba[((size_t)y * image.width + x) * 4];
@@ -123,12 +90,11 @@ void Write565(const Image& image, bool transparent, OutputFile& bmp, OutputFile*
 }
 
 void Write32(const Image& image, bool transparent, OutputFile& bmp) {
-  const size_t rowBytes = (size_t)image.width * 4;
-  std::vector<uint8_t> out = Header(image.width, image.height, 32, 0, 58, (uint32_t)(rowBytes * image.height));
-  Put32(out, 0);
-  bmp.Write(out.data(), out.size());
+  BYTE headers[MV_BMP32_HEADERS_SIZE];
+  MvWriteBmpHeaders(headers, image.width, image.height, 32);
+  bmp.Write(headers, sizeof(headers));
 
-  std::vector<uint8_t> row(rowBytes);
+  std::vector<uint8_t> row(MvDibRowBytes(image.width, 32));
   for (int y = image.height - 1; y >= 0; --y) {
     uint8_t* o = row.data();
     for (int x = 0; x < image.width; ++x, o += 4) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "QimbaBmpFormat.h"
 #include "bmp_output.h"
 #include "tool_files.h"
 
@@ -109,7 +110,7 @@ ExitCode Describe(const DescribeOptions& options, std::string& error) {
     error = options.bmpPath + " has a size the framework does not load";
     return kExitUnsupported;
   }
-  const uint64_t rowBytes = (((uint64_t)width * bitCount + 31) >> 5) * 4;
+  const uint64_t rowBytes = MvDibRowBytes((uint64_t)width, (uint64_t)bitCount);
   if (offBits > bmp.size() || bmp.size() - offBits < rowBytes * (uint64_t)height) {
     error = options.bmpPath + " is shorter than its pixels";
     return kExitBadInput;
@@ -121,7 +122,7 @@ ExitCode Describe(const DescribeOptions& options, std::string& error) {
     const std::string alphaPath = AlphaPathOf(options.bmpPath);
     std::error_code ec;
     perPixelAlpha = !alphaPath.empty() && fs::is_regular_file(alphaPath, ec) &&
-                    fs::file_size(alphaPath, ec) >= (((uint64_t)width + 1) & ~1ull) * (uint64_t)height;
+                    fs::file_size(alphaPath, ec) >= MvAlphaRowBytes((uint64_t)width) * (uint64_t)height;
   } else {
     // Alpha bytes all 255 (opaque) or all 0 (never set) carry no alpha;
     // anything else does.
