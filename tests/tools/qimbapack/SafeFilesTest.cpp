@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/PackFixture.h"
@@ -18,12 +19,17 @@ using namespace qpacktest;
 
 namespace {
 
+// Nested folders, an upper-case name, an empty file; z_last.xml is the last item.
+const std::vector<std::pair<std::string, std::string>> kTree = {
+    {"Bitmap/OK.bmp", std::string("BM\0\x01\x02\xff", 6)},
+    {"bitmap/sub/deep.txt", "deep"},
+    {"font/qimba.font", std::string(20000, 'f')},
+    {"empty", ""},
+    {"Z_last.xml", "<a/>"},
+};
+
 void MakeTree(const std::string& dir) {
-  qtest::WriteHostFile(dir + "/Bitmap/OK.bmp", std::string("BM\0\x01\x02\xff", 6));
-  qtest::WriteHostFile(dir + "/bitmap/sub/deep.txt", "deep");
-  qtest::WriteHostFile(dir + "/font/qimba.font", std::string(20000, 'f'));
-  qtest::WriteHostFile(dir + "/empty", "");
-  qtest::WriteHostFile(dir + "/Z_last.xml", "<a/>");
+  for (const auto& [path, content] : kTree) qtest::WriteHostFile(dir + "/" + path, content);
 }
 
 qtest::ProgramResult Tool(const std::vector<std::string>& args) {
