@@ -1,8 +1,8 @@
 // The BMP files the framework writes and loads, for the framework and for the
 // tools that make them: the DIB row length, the headers of the 16-bit RGB565
 // (BI_BITFIELDS, 70 bytes of headers) and 32-bit (BI_RGB, 58 bytes) files, and
-// the row length of a 16-bit bitmap's ".alpha" companion. Rows are stored
-// bottom row first.
+// the row length and the name of a 16-bit bitmap's ".alpha" companion. Rows
+// are stored bottom row first.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,11 @@ inline ULONGLONG MvDibRowBytes(ULONGLONG nWidth, ULONGLONG nBitsPixel) { return 
 // One alpha byte a pixel, rows of the width rounded up to even (the pixel rows
 // of the 16-bit bitmap beside it).
 inline ULONGLONG MvAlphaRowBytes(ULONGLONG nWidth) { return (nWidth + 1) & ~1ull; }
+
+// In place: a trailing ".bmp" (any case) becomes ".alpha", the companion's
+// name; FALSE (and the path unchanged) for other names or when the longer
+// name would not fit MAX_PATH code units. In the framework.
+BOOL GetAlphaPathFromBmpPath(WCHAR* pBitmapToAlphaPath);
 
 namespace mvbmp_detail {
 inline BYTE* PutWord(BYTE* p, DWORD v) {

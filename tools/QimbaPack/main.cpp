@@ -46,8 +46,7 @@ int usage() {
 bool read_whole_file(const fs::path& path, std::vector<uint8_t>& data, std::string& error) {
   int fd = -1;
   if (!qtool::open_regular_input(path.string(), fd)) {
-    error = errno == EINVAL ? path.string() + " is not a regular file"
-                            : "cannot read " + path.string() + ": " + std::strerror(errno);
+    error = qtool::input_error(path.string(), errno);
     return false;
   }
   std::string bytes;
