@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <dirent.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -180,4 +181,27 @@ TEST(QimbaResFiles, FullDiskLeavesTheOldOutputsWhole) {
   ASSERT_EQ(0, qtest::RunProgram({ToolPath(), "convert", dir.Host("in.png"), dir.Host("out/pic.bmp")}).nExitCode);
   EXPECT_EQ(70u + 200 * 200 * 2, qtest::ReadHostFile(dir.Host("out/pic.bmp")).size());
   EXPECT_EQ(200u * 200, qtest::ReadHostFile(dir.Host("out/pic.alpha")).size());
+}
+
+// Links planted at the output names were written through, into the victim's
+// own files; the outputs now replace the links.
+TEST(QimbaResFiles, OutputsReplaceLinksPlantedAtTheirNames) {
+  qtest::ScratchDir dir;
+  qtest::WriteHostFile(dir.Host("in.png"), LargePng(4, 4));
+  qtest::WriteHostFile(dir.Host("victim"), "mine");
+  for (const char* name : {"pic.bmp", "pic.alpha", "pic.txt"})
+    ASSERT_EQ(0, symlink(dir.Host("victim").c_str(), dir.Host(name).c_str()));
+  qtest::ProgramResult converted =
+      qtest::RunProgram({ToolPath(), "convert", dir.Host("in.png"), dir.Host("pic.bmp")});
+  ASSERT_EQ(0, converted.nExitCode) << converted.strErrors;
+  qtest::ProgramResult described =
+      qtest::RunProgram({ToolPath(), "describe", dir.Host("pic.bmp"), "-o", dir.Host("pic.txt")});
+  ASSERT_EQ(0, described.nExitCode) << described.strErrors;
+  EXPECT_EQ("mine", qtest::ReadHostFile(dir.Host("victim")));
+  struct stat st;
+  for (const char* name : {"pic.bmp", "pic.alpha", "pic.txt"}) {
+    ASSERT_EQ(0, lstat(dir.Host(name).c_str(), &st)) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+  }
+  EXPECT_EQ(70u + 4 * 4 * 2, qtest::ReadHostFile(dir.Host("pic.bmp")).size());
 }
