@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <zlib.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
