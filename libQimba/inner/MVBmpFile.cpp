@@ -2,54 +2,16 @@
 
 #include "inner/MVBmpFile.h"
 
+#include "QimbaBmpFormat.h"
+
 #include "inner/MVBmpData.h"
 #include "inner/MVDebug.h"
-#include "inner/MVDibStride.h"
 #include "inner/MVLog.h"
 
 namespace {
 
-// Headers are serialised field by field, little-endian, so that the files do
-// not depend on how the compiler lays out the records.
-class CHeaderWriter {
- public:
-  explicit CHeaderWriter(BYTE* pBuffer) : m_p(pBuffer) {}
-  void Word(DWORD v) {
-    m_p[0] = (BYTE)v;
-    m_p[1] = (BYTE)(v >> 8);
-    m_p += 2;
-  }
-  void Dword(DWORD v) {
-    Word(v & 0xFFFF);
-    Word(v >> 16);
-  }
-
- private:
-  BYTE* m_p;
-};
-
 inline DWORD ReadWord(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8); }
 inline DWORD ReadDword(const BYTE* p) { return ReadWord(p) | (ReadWord(p + 2) << 16); }
-
-void WriteFileHeader(CHeaderWriter& w, DWORD dwHeaders, DWORD dwData) {
-  w.Word(0x4D42);
-  w.Dword(dwHeaders + dwData);
-  w.Word(0);
-  w.Word(0);
-  w.Dword(dwHeaders);
-}
-
-void WriteInfoHeader(CHeaderWriter& w, int nWidth, int nHeight, int nBits, DWORD dwCompression,
-                     DWORD dwData) {
-  w.Dword(40);
-  w.Dword((DWORD)nWidth);
-  w.Dword((DWORD)nHeight);
-  w.Word(1);
-  w.Word((DWORD)nBits);
-  w.Dword(dwCompression);
-  w.Dword(dwData);
-  for (int i = 0; i < 4; ++i) w.Dword(0);
-}
 
 // Creates the file and writes the headers and the pixels, each write checked.
 BOOL WriteBmp(const WCHAR* pName, const WCHAR* pSaveFileName, const BYTE* pHeaders, DWORD dwInfoLen,
@@ -84,14 +46,8 @@ BOOL Save565BmpFile(const WCHAR* pSaveFileName, const void* pData, int nWidth, i
   if (!MV_CHECK(NULL != pData)) return FALSE;
   if (!MV_CHECK(NULL != pSaveFileName)) return FALSE;
   const DWORD n = GetDibDataLen(nWidth, nHeight, 16);
-  BYTE headers[70];
-  CHeaderWriter w(headers);
-  WriteFileHeader(w, 70, n);
-  WriteInfoHeader(w, nWidth, nHeight, 16, BI_BITFIELDS, n);
-  w.Dword(0x0000F800);
-  w.Dword(0x000007E0);
-  w.Dword(0x0000001F);
-  w.Dword(0);
+  BYTE headers[MV_BMP565_HEADERS_SIZE];
+  MvWriteBmpHeaders(headers, nWidth, nHeight, 16);
   return WriteBmp(TEXT("Save565BmpFile"), pSaveFileName, headers, 56, pData, n);
 }
 
@@ -101,11 +57,8 @@ BOOL Save32BmpFile(const WCHAR* pSaveFileName, const void* pData, int nWidth, in
   if (!MV_CHECK(NULL != pData)) return FALSE;
   if (!MV_CHECK(NULL != pSaveFileName)) return FALSE;
   const DWORD n = GetDibDataLen(nWidth, nHeight, 32);
-  BYTE headers[58];
-  CHeaderWriter w(headers);
-  WriteFileHeader(w, 58, n);
-  WriteInfoHeader(w, nWidth, nHeight, 32, BI_RGB, n);
-  w.Dword(0);
+  BYTE headers[MV_BMP32_HEADERS_SIZE];
+  MvWriteBmpHeaders(headers, nWidth, nHeight, 32);
   return WriteBmp(TEXT("Save32BmpFile"), pSaveFileName, headers, 44, pData, n);
 }
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "QimbaBmpFormat.h"
+
 // Size of a 16-bit word and a BITMAPINFO: a buffer must be longer than this.
 #define MIN_BITMAP_BUF_LEN 46
 
@@ -16,8 +18,6 @@ BOOL Save32BmpFile(const WCHAR* pSaveFileName, const void* pData, int nWidth, in
 // whose pixels would not lie wholly inside the buffer.
 BOOL GetBitmapInfoFromBuffer(LPBYTE lpBuffer, DWORD nBuffLen, BITMAPINFO* pBmpInfo, LPBYTE* ppBmpBits);
 
-// In place: a trailing ".bmp" (any case) becomes ".alpha".
-BOOL GetAlphaPathFromBmpPath(WCHAR* pBitmapToAlphaPath);
 
 // The companion alpha array, which the caller frees (delete[]); null on failure.
 LPBYTE Read565Alpha(int nWidth, int nHeight, const WCHAR* pAlphaPath);

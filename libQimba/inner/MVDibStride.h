@@ -1,7 +1,5 @@
-// The row length of DIBs and BMP files: width times bits per pixel, rounded up
-// to 32 bits. Computed in 64 bits; callers check or narrow the result.
+// The row length of DIBs and BMP files, for the framework's own files: its one
+// home is the public BMP format header, which the tools use too.
 #pragma once
 
-#include <windows.h>
-
-inline ULONGLONG MvDibRowBytes(ULONGLONG nWidth, ULONGLONG nBitsPixel) { return ((nWidth * nBitsPixel + 31) >> 5) * 4; }
+#include "QimbaBmpFormat.h"

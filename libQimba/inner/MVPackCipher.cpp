@@ -1,7 +1,6 @@
-#include "inner/MVPackCipher.h"
+#include "QimbaPackFormat.h"
 
 #include "inner/MVDebug.h"
-#include "inner/MVPackFormat.h"
 
 namespace {
 // Format constants: every writer and reader of packs must use these two values.

@@ -2,8 +2,7 @@
 
 #include "inner/MVDebug.h"
 #include "inner/MVLog.h"
-#include "inner/MVPackCipher.h"
-#include "inner/MVPackFormat.h"
+#include "QimbaPackFormat.h"
 #include "inner/MVUncompress.h"
 
 struct CMvPackedFile::Data {
@@ -178,17 +177,14 @@ BOOL CMvPackedFile::ParseItems() {
   DWORD nHeadLen = pData->m_nHeadContentSize;
 
   LONG nCount = (LONG)MvReadPackDword(pHead + MV_PACK_HEAD_COUNT);
-  DWORD nNameLength = MvReadPackDword(pHead + MV_PACK_HEAD_NAME_LENGTH);
-  if (0 == nNameLength || nNameLength >= MV_PACK_MAX_NAME ||
-      nNameLength > (nHeadLen - MV_PACK_HEAD_FIXED_SIZE) / 2 ||
-      0 != reinterpret_cast<const WCHAR*>(pHead + MV_PACK_HEAD_FIXED_SIZE)[nNameLength - 1]) {
+  if (!MvIsPackNameSound(pHead, nHeadLen)) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("load %s failed2, wrong password?"), pData->m_szPackPath);
     return FALSE;
   }
   if (nCount < 1) return TRUE;
 
   const DWORD nMinRecord = MV_PACK_RECORD_FIXED_SIZE + 2;
-  DWORD nPos = MV_PACK_HEAD_FIXED_SIZE + 2 * nNameLength;
+  DWORD nPos = MvGetFirstPackRecord(pHead);
   if ((DWORD)nCount > (nHeadLen - nPos) / nMinRecord) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("load %s failed, %d items run past the head"),
                 pData->m_szPackPath, (int)nCount);
@@ -202,27 +198,24 @@ BOOL CMvPackedFile::ParseItems() {
   }
 
   for (LONG i = 0; i < nCount; ++i) {
-    const BYTE* pRecord = pHead + nPos;
-    DWORD nRecordSize = (nHeadLen - nPos >= nMinRecord) ? MvReadPackDword(pRecord) : 0;
-    if (nRecordSize < nMinRecord || nRecordSize > nHeadLen - nPos || 0 != nRecordSize % 2) {
+    MV_PACK_RECORD record;
+    MvPackRecordCheck eCheck = MvReadPackRecord(pHead, nHeadLen, nPos, &record);
+    if (MV_PACK_RECORD_PAST_HEAD == eCheck) {
       MvWriteLogW(MV_LOG_ERROR, TEXT("load %s failed, item %d runs past the head"),
                   pData->m_szPackPath, (int)i);
       return FALSE;
     }
-    const WCHAR* pName = reinterpret_cast<const WCHAR*>(pRecord + MV_PACK_RECORD_FIXED_SIZE);
-    DWORD nNameRoom = (nRecordSize - MV_PACK_RECORD_FIXED_SIZE) / 2;
-    if (nNameRoom > MV_PACK_MAX_NAME) nNameRoom = MV_PACK_MAX_NAME;
-    if (wcsnlen(pName, nNameRoom) == nNameRoom) {
+    if (MV_PACK_RECORD_UNTERMINATED == eCheck) {
       MvWriteLogW(MV_LOG_ERROR, TEXT("load %s failed, the name of item %d is not terminated"),
                   pData->m_szPackPath, (int)i);
       return FALSE;
     }
     MV_PACK_ITEM& rItem = pData->m_pFileItem[i];
-    rItem.pName = pName;
-    rItem.nSize = MvReadPackDword(pRecord + MV_PACK_RECORD_ITEM_SIZE);
-    rItem.nCompressedSize = MvReadPackDword(pRecord + MV_PACK_RECORD_COMPRESSED_SIZE);
-    rItem.nOffset = MvReadPackDword(pRecord + MV_PACK_RECORD_OFFSET);
-    nPos += nRecordSize;
+    rItem.pName = reinterpret_cast<const WCHAR*>(pHead + record.nNameOffset);
+    rItem.nSize = record.nSize;
+    rItem.nCompressedSize = record.nCompressedSize;
+    rItem.nOffset = record.nOffset;
+    nPos += record.nRecordSize;
   }
   pData->m_nItemCount = (int)nCount;
   return TRUE;

@@ -1,9 +1,11 @@
 #include "support/Program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace qtest {
@@ -26,10 +28,8 @@ void ChangeEnvironment(const std::vector<std::string>& env) {
   }
 }
 
-}  // namespace
-
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                         const std::string& strWorkDir) {
+ProgramResult RunProgramWith(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                             const std::string& strWorkDir, const std::vector<ProgramLimit>& limits) {
   ProgramResult result;
   if (argv.empty()) return result;
   // Outputs go to files, so a chatty child cannot block on a full pipe.
@@ -40,6 +40,11 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector
   if (pid == 0) {
     ChangeEnvironment(env);
     if (!strWorkDir.empty() && chdir(strWorkDir.c_str()) != 0) _exit(127);
+    for (const ProgramLimit& limit : limits) {
+      if (limit.nResource == RLIMIT_FSIZE) signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit value = {(rlim_t)limit.nValue, (rlim_t)limit.nValue};
+      if (setrlimit(limit.nResource, &value) != 0) _exit(127);
+    }
     int fdOut = open(strOut.c_str(), O_WRONLY | O_TRUNC);
     int fdErr = open(strErr.c_str(), O_WRONLY | O_TRUNC);
     if (fdOut < 0 || fdErr < 0) _exit(127);
@@ -53,14 +58,28 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector
   }
   if (pid > 0) {
     int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
+    struct rusage usage = {};
+    wait4(pid, &nStatus, 0, &usage);
     if (WIFEXITED(nStatus)) result.nExitCode = WEXITSTATUS(nStatus);
+    result.nPeakKb = usage.ru_maxrss;
   }
   result.strOutput = ReadHostFile(strOut);
   result.strErrors = ReadHostFile(strErr);
   unlink(strOut.c_str());
   unlink(strErr.c_str());
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& strWorkDir) {
+  return RunProgramWith(argv, env, strWorkDir, {});
+}
+
+ProgramResult RunLimitedProgram(const std::vector<std::string>& argv, const std::vector<ProgramLimit>& limits,
+                                const std::vector<std::string>& env) {
+  return RunProgramWith(argv, env, "", limits);
 }
 
 ProgramResult RunProgram(const std::string& strPath, const std::vector<std::string>& args,

@@ -6,7 +6,10 @@
 //
 // The password comes from FILE or from QIMBA_PACK_PASSWORD, never from the
 // command line, and is never printed.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,10 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "inner/MVPackFormat.h"
+#include "QimbaPackFormat.h"
+#include "item_reader.h"
+#include "output_tree.h"
 #include "pack_names.h"
 #include "pack_table.h"
 #include "password.h"
+#include "tool_files.h"
 
 namespace fs = std::filesystem;
 
@@ -38,26 +44,26 @@ int usage() {
 }
 
 bool read_whole_file(const fs::path& path, std::vector<uint8_t>& data, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot read " + path.string() + ": " + std::strerror(errno);
+  int fd = -1;
+  if (!qtool::open_regular_input(path.string(), fd)) {
+    error = qtool::input_error(path.string(), errno);
     return false;
   }
-  data.clear();
-  uint8_t buffer[65536];
-  size_t n = 0;
+  std::string bytes;
   bool too_large = false;
-  while (!too_large && (n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-    data.insert(data.end(), buffer, buffer + n);
-    too_large = data.size() > MV_PACK_MAX_ITEM_SIZE;
+  const bool read = qtool::read_all(fd, bytes, MV_PACK_MAX_ITEM_SIZE, too_large);
+  close(fd);
+  if (!read) {
+    error = "cannot read " + path.string();
+    return false;
   }
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) error = "cannot read " + path.string();
-  if (too_large)
+  if (too_large) {
     error = path.string() + " is larger than the " + std::to_string(MV_PACK_MAX_ITEM_SIZE) +
             " bytes a pack item may hold";
-  return !failed && !too_large;
+    return false;
+  }
+  data.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 int create(const std::string& pack_path, const std::string& dir, const std::u16string& password) {
@@ -99,45 +105,63 @@ int create(const std::string& pack_path, const std::string& dir, const std::u16s
 }
 
 int list(const std::string& pack_path, const std::u16string& password) {
+  qpack::pack_source pack;
   qpack::pack_table table;
   std::string error;
-  if (!qpack::read_pack_table(pack_path, password, table, error)) return fail(error);
+  if (!qpack::open_pack(pack_path, pack, error) || !qpack::read_pack_table(pack, password, table, error))
+    return fail(error);
+  // A listing vouches for the pack: every item must lie inside the file.
   for (const qpack::pack_item& item : table.items) {
-    std::printf("%s\t%u\t%u\n", qpack::to_utf8(item.name).c_str(), (unsigned)item.size,
+    if (!qpack::check_pack_item(pack, item, error)) return fail(error);
+  }
+  for (const qpack::pack_item& item : table.items) {
+    std::printf("%s\t%u\t%u\n", qpack::printable_name(item.name).c_str(), (unsigned)item.size,
                 (unsigned)item.compressed_size);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// Decompressed items kept from the check for the writing; beyond this they
+// are decompressed a second time instead of held.
+constexpr size_t kKeptContentBytes = 256u * 1024u * 1024u;
+
 int extract(const std::string& pack_path, const std::string& dir, const std::u16string& password) {
+  qpack::pack_source pack;
   qpack::pack_table table;
   std::string error;
-  if (!qpack::read_pack_table(pack_path, password, table, error)) return fail(error);
+  if (!qpack::open_pack(pack_path, pack, error) || !qpack::read_pack_table(pack, password, table, error))
+    return fail(error);
 
   // Every name is checked before anything is written: a pack is outside input.
   std::vector<std::string> outputs;
   for (const qpack::pack_item& item : table.items) {
     std::string relative;
     if (!qpack::output_path_of(item.name, relative))
-      return fail("refusing the item name " + qpack::to_utf8(item.name) +
+      return fail("refusing the item name " + qpack::printable_name(item.name) +
                   ": it is absolute, empty or leaves the output directory");
     outputs.push_back(relative);
   }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return fail("cannot create " + dir + ": " + ec.message());
+  // So is every item's content: a damaged item after good ones leaves nothing written.
+  std::vector<uint8_t> stored;
+  std::vector<std::vector<uint8_t>> contents;
+  std::vector<bool> kept;
+  if (!qpack::read_all_items(pack, table, kKeptContentBytes, contents, kept, error)) return fail(error);
+
+  qtool::output_tree tree;
+  if (!tree.open(dir)) return fail("cannot create " + dir + ": " + std::strerror(errno));
   for (size_t i = 0; i < table.items.size(); ++i) {
-    std::vector<uint8_t> content;
-    if (!qpack::read_pack_item(pack_path, table.items[i], content, error)) return fail(error);
+    if (!kept[i] && !qpack::read_pack_item(pack, table.items[i], stored, contents[i], error)) return fail(error);
     const fs::path out = fs::path(dir) / outputs[i];
-    fs::create_directories(out.parent_path(), ec);
-    if (ec) return fail("cannot create " + out.parent_path().string() + ": " + ec.message());
-    FILE* file = std::fopen(out.c_str(), "wb");
-    bool ok = file != nullptr &&
-              (content.empty() ||
-               std::fwrite(content.data(), 1, content.size(), file) == content.size());
-    if (file != nullptr) ok = (std::fclose(file) == 0) && ok;
-    if (!ok) return fail("cannot write " + out.string());
+    int dir_fd = -1;
+    std::string name, failed_dir;
+    if (!tree.folder_of(outputs[i], dir_fd, name, failed_dir))
+      return fail("cannot create " + (fs::path(dir) / failed_dir).string() + ": " + std::strerror(errno));
+    // A link in the tree is replaced, not followed; a failed write leaves no partial file.
+    const std::vector<uint8_t>& bytes = contents[i];
+    const int fd = qtool::create_tree_file(dir_fd, name);
+    if (fd < 0 || !qtool::finish_tree_file(dir_fd, name, fd, bytes.data(), bytes.size()))
+      return fail("cannot write " + out.string());
+    if (!kept[i]) std::vector<uint8_t>().swap(contents[i]);
   }
   return 0;
 }

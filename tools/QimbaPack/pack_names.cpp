@@ -2,15 +2,34 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
-#include "inner/MVPackFormat.h"
+#include "QimbaPackFormat.h"
 #include "qhost/hostctl.h"
 
 namespace qpack {
 
 std::string to_utf8(const std::u16string& text) {
   return qhost::utf16_to_utf8(text.c_str(), text.size());
+}
+
+std::string printable_name(const std::u16string& name) {
+  std::string text;
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    const char16_t c = i < name.size() ? name[i] : u' ';
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (!control && i < name.size()) continue;
+    text += to_utf8(name.substr(start, i - start));
+    if (control && i < name.size()) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\x%02X", (unsigned)c);
+      text += escaped;
+    }
+    start = i + 1;
+  }
+  return text;
 }
 
 bool item_name_of(const std::string& relative_path, std::u16string& name, std::string& error) {

@@ -16,4 +16,8 @@ bool output_path_of(const std::u16string& name, std::string& relative_path);
 
 std::string to_utf8(const std::u16string& text);
 
+// The name as UTF-8 for a terminal or a log: control characters (C0, DEL, C1)
+// appear as \xHH so that a name cannot move the cursor or rewrite the screen.
+std::string printable_name(const std::u16string& name);
+
 }  // namespace qpack

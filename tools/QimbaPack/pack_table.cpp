@@ -3,36 +3,34 @@
 #include <windows.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <random>
 
-#include "inner/MVPackCipher.h"
-#include "inner/MVPackFormat.h"
+#include "QimbaPackFormat.h"
 #include "pack_names.h"
+#include "tool_files.h"
 
 namespace qpack {
 
 namespace {
 
-struct file_closer {
-  void operator()(FILE* f) const {
-    if (f != nullptr) std::fclose(f);
+// Reads exactly size bytes at offset; false on an error or the end of the file.
+bool read_at(int fd, uint64_t offset, void* buffer, size_t size) {
+  uint8_t* p = static_cast<uint8_t*>(buffer);
+  while (size > 0) {
+    const ssize_t n = pread(fd, p, size, (off_t)offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= (size_t)n;
+    offset += (uint64_t)n;
   }
-};
-using file_ptr = std::unique_ptr<FILE, file_closer>;
-
-bool read_at(FILE* file, uint64_t offset, void* buffer, size_t size) {
-  if (fseeko(file, (off_t)offset, SEEK_SET) != 0) return false;
-  return std::fread(buffer, 1, size, file) == size;
-}
-
-bool file_size_of(FILE* file, uint64_t& size) {
-  if (fseeko(file, 0, SEEK_END) != 0) return false;
-  off_t end = ftello(file);
-  if (end < 0) return false;
-  size = (uint64_t)end;
   return true;
 }
 
@@ -45,17 +43,32 @@ uint32_t fresh_stamp() {
 
 }  // namespace
 
-bool read_pack_table(const std::string& pack_path, const std::u16string& password,
-                     pack_table& table, std::string& error) {
-  table = pack_table();
-  file_ptr file(std::fopen(pack_path.c_str(), "rb"));
-  uint64_t file_size = 0;
-  if (!file || !file_size_of(file.get(), file_size)) {
+pack_source::~pack_source() {
+  if (fd >= 0) close(fd);
+}
+
+bool open_pack(const std::string& pack_path, pack_source& pack, std::string& error) {
+  pack.path = pack_path;
+  struct stat st;
+  if (!qtool::open_regular_input(pack_path, pack.fd)) {
+    error = errno == EINVAL ? pack_path + " is not a regular file" : "cannot read " + pack_path;
+    return false;
+  }
+  if (fstat(pack.fd, &st) != 0) {
     error = "cannot read " + pack_path;
     return false;
   }
+  pack.size = (uint64_t)st.st_size;
+  return true;
+}
+
+bool read_pack_table(const pack_source& pack, const std::u16string& password, pack_table& table,
+                     std::string& error) {
+  table = pack_table();
+  const std::string& pack_path = pack.path;
+  const uint64_t file_size = pack.size;
   BYTE header[MV_PACK_CLEAR_HEADER_SIZE];
-  if (!read_at(file.get(), 0, header, sizeof(header))) {
+  if (!read_at(pack.fd, 0, header, sizeof(header))) {
     error = pack_path + " is not a pack: shorter than its header";
     return false;
   }
@@ -67,7 +80,7 @@ bool read_pack_table(const std::string& pack_path, const std::u16string& passwor
     return false;
   }
   std::vector<BYTE> head(head_size - MV_PACK_CLEAR_HEADER_SIZE);
-  if (!read_at(file.get(), MV_PACK_CLEAR_HEADER_SIZE, head.data(), head.size())) {
+  if (!read_at(pack.fd, MV_PACK_CLEAR_HEADER_SIZE, head.data(), head.size())) {
     error = "cannot read the head of " + pack_path;
     return false;
   }
@@ -77,70 +90,59 @@ bool read_pack_table(const std::string& pack_path, const std::u16string& passwor
     return false;
   }
 
-  auto unit_at = [&](size_t pos) { return (char16_t)(head[pos] | (head[pos + 1] << 8)); };
-  // A terminated UTF-16 name of fewer than MV_PACK_MAX_NAME units at pos, inside [pos, end).
-  auto name_at = [&](size_t pos, size_t end, std::u16string& name) {
+  // The name at pos: terminated UTF-16 text the walk found sound.
+  auto name_at = [&](size_t pos, std::u16string& name) {
     name.clear();
-    for (; pos + 2 <= end && name.size() < MV_PACK_MAX_NAME; pos += 2) {
-      char16_t c = unit_at(pos);
-      if (c == 0) return true;
-      name += c;
-    }
-    return false;
+    for (char16_t c; (c = (char16_t)(head[pos] | (head[pos + 1] << 8))) != 0; pos += 2) name += c;
   };
 
-  int32_t count = (int32_t)MvReadPackDword(head.data() + MV_PACK_HEAD_COUNT);
-  uint32_t name_length = MvReadPackDword(head.data() + MV_PACK_HEAD_NAME_LENGTH);
-  size_t pos = MV_PACK_HEAD_FIXED_SIZE;
-  if (name_length == 0 || name_length >= MV_PACK_MAX_NAME ||
-      name_length > (head.size() - pos) / 2 || unit_at(pos + 2 * name_length - 2) != 0 ||
-      !name_at(pos, pos + 2 * name_length, table.name)) {
+  const int32_t count = (int32_t)MvReadPackDword(head.data() + MV_PACK_HEAD_COUNT);
+  if (!MvIsPackNameSound(head.data(), (DWORD)head.size())) {
     error = "wrong password for " + pack_path + " (or it is damaged): bad pack name";
     return false;
   }
-  pos += 2 * name_length;
+  name_at(MV_PACK_HEAD_FIXED_SIZE, table.name);
+  DWORD pos = MvGetFirstPackRecord(head.data());
   for (int32_t i = 0; i < count; ++i) {
-    uint32_t record_size =
-        head.size() - pos >= MV_PACK_RECORD_FIXED_SIZE + 2 ? MvReadPackDword(&head[pos]) : 0;
-    pack_item item;
-    if (record_size < MV_PACK_RECORD_FIXED_SIZE + 2 || record_size > head.size() - pos ||
-        record_size % 2 != 0 ||
-        !name_at(pos + MV_PACK_RECORD_FIXED_SIZE, pos + record_size, item.name)) {
+    MV_PACK_RECORD record;
+    if (MvReadPackRecord(head.data(), (DWORD)head.size(), pos, &record) != MV_PACK_RECORD_SOUND) {
       error = pack_path + " is damaged: item " + std::to_string(i) + " runs past the head";
       return false;
     }
-    item.size = MvReadPackDword(&head[pos + MV_PACK_RECORD_ITEM_SIZE]);
-    item.compressed_size = MvReadPackDword(&head[pos + MV_PACK_RECORD_COMPRESSED_SIZE]);
-    item.offset = MvReadPackDword(&head[pos + MV_PACK_RECORD_OFFSET]);
+    pack_item item;
+    name_at(record.nNameOffset, item.name);
+    item.size = record.nSize;
+    item.compressed_size = record.nCompressedSize;
+    item.offset = record.nOffset;
     table.items.push_back(std::move(item));
-    pos += record_size;
+    pos += record.nRecordSize;
   }
   return true;
 }
 
-bool read_pack_item(const std::string& pack_path, const pack_item& item,
-                    std::vector<uint8_t>& content, std::string& error) {
-  const std::string name = to_utf8(item.name);
-  file_ptr file(std::fopen(pack_path.c_str(), "rb"));
-  uint64_t file_size = 0;
-  if (!file || !file_size_of(file.get(), file_size)) {
-    error = "cannot read " + pack_path;
-    return false;
-  }
-  if ((uint64_t)item.offset + item.compressed_size > file_size) {
-    error = "item " + name + " lies outside " + pack_path;
+bool check_pack_item(const pack_source& pack, const pack_item& item, std::string& error) {
+  if ((uint64_t)item.offset + item.compressed_size > pack.size) {
+    error = "item " + printable_name(item.name) + " lies outside " + pack.path;
     return false;
   }
   if (item.size > MV_PACK_MAX_ITEM_SIZE) {
-    error = "item " + name + " claims " + std::to_string(item.size) + " bytes, too large";
+    error = "item " + printable_name(item.name) + " claims " + std::to_string(item.size) + " bytes, too large";
     return false;
   }
-  std::vector<uint8_t> stored(item.compressed_size);
-  if (!read_at(file.get(), item.offset, stored.data(), stored.size())) {
+  return true;
+}
+
+bool read_pack_item(const pack_source& pack, const pack_item& item, std::vector<uint8_t>& stored,
+                    std::vector<uint8_t>& content, std::string& error) {
+  if (!check_pack_item(pack, item, error)) return false;
+  const std::string& pack_path = pack.path;
+  const std::string name = printable_name(item.name);
+  stored.resize(item.compressed_size);
+  if (!read_at(pack.fd, item.offset, stored.data(), stored.size())) {
     error = "cannot read item " + name + " of " + pack_path;
     return false;
   }
-  content.assign(item.size, 0);
+  content.resize(item.size);
   uLongf produced = item.size;
   // zlib wants room for at least one byte even for an empty item.
   Bytef empty = 0;
@@ -219,19 +221,27 @@ bool write_pack(const std::string& pack_path, const std::u16string& pack_name,
   MvWritePackDword(header + 4, (DWORD)(MV_PACK_CLEAR_HEADER_SIZE + head.size()));
   MvWritePackDword(header + 8, stamp);
 
-  const std::string temp_path = pack_path + ".tmp";
-  FILE* out = std::fopen(temp_path.c_str(), "wb");
-  if (out == nullptr) {
-    error = "cannot write " + temp_path;
+  // A fresh, exclusive temporary file beside the pack replaces it when whole.
+  int dir_fd = -1;
+  std::string file_name;
+  if (!qtool::open_parent_dir(pack_path, dir_fd, file_name)) {
+    error = "cannot write " + pack_path + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = std::fwrite(header, 1, sizeof(header), out) == sizeof(header) &&
-            std::fwrite(head.data(), 1, head.size(), out) == head.size();
-  for (size_t i = 0; ok && i < stored.size(); ++i)
-    ok = std::fwrite(stored[i].data(), 1, stored[i].size(), out) == stored[i].size();
-  ok = (std::fclose(out) == 0) && ok;
-  if (!ok || std::rename(temp_path.c_str(), pack_path.c_str()) != 0) {
-    std::remove(temp_path.c_str());
+  bool ok = false;
+  {
+    qtool::replacing_file out;
+    if (!out.open(dir_fd, file_name)) {
+      error = "cannot write a temporary file beside " + pack_path + ": " + std::strerror(errno);
+      close(dir_fd);
+      return false;
+    }
+    ok = out.write(header, sizeof(header)) && out.write(head.data(), head.size());
+    for (size_t i = 0; ok && i < stored.size(); ++i) ok = out.write(stored[i].data(), stored[i].size());
+    ok = ok && out.commit();
+  }
+  close(dir_fd);
+  if (!ok) {
     error = "cannot write " + pack_path;
     return false;
   }

@@ -20,14 +20,32 @@ struct pack_table {
   std::vector<pack_item> items;
 };
 
+// A pack opened once for a whole run: every read is a pread on its descriptor.
+struct pack_source {
+  pack_source() = default;
+  ~pack_source();
+  pack_source(const pack_source&) = delete;
+  pack_source& operator=(const pack_source&) = delete;
+
+  std::string path;
+  int fd = -1;
+  uint64_t size = 0;  // of the file when opened
+};
+
+// Opens a regular file (a FIFO or device is refused, never waited for).
+bool open_pack(const std::string& pack_path, pack_source& pack, std::string& error);
+
 // Reads and deciphers the table of contents with the same checks as the
 // framework's reader; a stamp copy that does not match means a wrong password.
-bool read_pack_table(const std::string& pack_path, const std::u16string& password,
-                     pack_table& table, std::string& error);
+bool read_pack_table(const pack_source& pack, const std::u16string& password, pack_table& table,
+                     std::string& error);
 
-// Reads and decompresses one item; its stored bytes must lie inside the file
-// and decompress to exactly its recorded size.
-bool read_pack_item(const std::string& pack_path, const pack_item& item,
+// The item's stored bytes lie inside the file and its size is one an item may have.
+bool check_pack_item(const pack_source& pack, const pack_item& item, std::string& error);
+
+// Reads (into stored, a buffer the caller may reuse) and decompresses one
+// checked item; it must decompress to exactly its recorded size.
+bool read_pack_item(const pack_source& pack, const pack_item& item, std::vector<uint8_t>& stored,
                     std::vector<uint8_t>& content, std::string& error);
 
 struct source_item {

@@ -1,13 +1,16 @@
 #include "describe.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "QimbaBmpFormat.h"
 #include "bmp_output.h"
+#include "tool_files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +22,23 @@ uint32_t Get32(const std::vector<uint8_t>& bytes, size_t offset) {
   return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | (uint32_t)bytes[offset + 3] << 24;
 }
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The whole of a regular file; error says why not.
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  int fd = -1;
+  if (!qtool::open_regular_input(path, fd)) {
+    error = errno == EINVAL ? qtool::input_error(path, errno) : "cannot read " + path;
+    return false;
+  }
+  std::string text;
+  bool tooLarge = false;
+  const bool read = qtool::read_all(fd, text, (size_t)-1, tooLarge);
+  close(fd);
+  if (!read) {
+    error = "cannot read " + path;
+    return false;
+  }
+  bytes.assign(text.begin(), text.end());
+  return true;
 }
 
 // UTF-8 to UTF-16 little-endian bytes; invalid sequences become U+FFFD.
@@ -79,10 +94,7 @@ std::string SourceName(const DescribeOptions& options) {
 
 ExitCode Describe(const DescribeOptions& options, std::string& error) {
   std::vector<uint8_t> bmp;
-  if (!ReadWhole(options.bmpPath, bmp)) {
-    error = "cannot read " + options.bmpPath;
-    return kExitBadInput;
-  }
+  if (!ReadWhole(options.bmpPath, bmp, error)) return kExitBadInput;
   if (bmp.size() < 58 || bmp[0] != 'B' || bmp[1] != 'M' || Get32(bmp, 14) < 40) {
     error = options.bmpPath + " is not a BMP file";
     return kExitBadInput;
@@ -98,7 +110,7 @@ ExitCode Describe(const DescribeOptions& options, std::string& error) {
     error = options.bmpPath + " has a size the framework does not load";
     return kExitUnsupported;
   }
-  const uint64_t rowBytes = (((uint64_t)width * bitCount + 31) >> 5) * 4;
+  const uint64_t rowBytes = MvDibRowBytes((uint64_t)width, (uint64_t)bitCount);
   if (offBits > bmp.size() || bmp.size() - offBits < rowBytes * (uint64_t)height) {
     error = options.bmpPath + " is shorter than its pixels";
     return kExitBadInput;
@@ -110,7 +122,7 @@ ExitCode Describe(const DescribeOptions& options, std::string& error) {
     const std::string alphaPath = AlphaPathOf(options.bmpPath);
     std::error_code ec;
     perPixelAlpha = !alphaPath.empty() && fs::is_regular_file(alphaPath, ec) &&
-                    fs::file_size(alphaPath, ec) >= (((uint64_t)width + 1) & ~1ull) * (uint64_t)height;
+                    fs::file_size(alphaPath, ec) >= MvAlphaRowBytes((uint64_t)width) * (uint64_t)height;
   } else {
     // Alpha bytes all 255 (opaque) or all 0 (never set) carry no alpha;
     // anything else does.

@@ -11,11 +11,12 @@
 // description's directory.
 //
 // Exit codes: 0 done, 1 bad command line, 2 input missing or damaged,
-// 3 image not supported, 4 output not written.
+// 3 image not supported (or not enough memory for it), 4 output not written.
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -64,14 +65,21 @@ int Convert(const std::vector<std::string>& args) {
   ExitCode code = ReadPng(args[0], image, error);
   if (code != kExitOk) return Fail(code, error);
 
+  // Every output is written whole beside its name before any replaces an old one.
+  const bool transparent = image.HasTransparency();
+  OutputFile bmp;
+  if (!bmp.Open(out, error)) return Fail(kExitWriteFailed, error);
   if (depth == 32) {
-    if (!Write32(out, To32(image), error)) return Fail(kExitWriteFailed, error);
+    Write32(image, transparent, bmp);
+    if (!bmp.Commit(error)) return Fail(kExitWriteFailed, error);
     return kExitOk;
   }
-  Bitmap565 bitmap = To565(image);
-  if (!Write565(out, bitmap, error)) return Fail(kExitWriteFailed, error);
-  if (!bitmap.alpha.empty()) {
-    if (!WriteBytes(alphaPath, bitmap.alpha, error)) return Fail(kExitWriteFailed, error);
+  OutputFile alpha;
+  if (transparent && !alpha.Open(alphaPath, error)) return Fail(kExitWriteFailed, error);
+  Write565(image, transparent, bmp, transparent ? &alpha : nullptr);
+  if (!bmp.Commit(error)) return Fail(kExitWriteFailed, error);
+  if (transparent) {
+    if (!alpha.Commit(error)) return Fail(kExitWriteFailed, error);
   } else if (std::remove(alphaPath.c_str()) == 0) {
     std::fprintf(stderr, "QimbaRes: removed %s, the image is opaque\n", alphaPath.c_str());
   }
@@ -111,7 +119,13 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage("");
   const std::string command = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
-  if (command == "convert") return Convert(args);
-  if (command == "describe") return DescribeCommand(args);
+  // The standard library reports exhausted memory by exception: as an error
+  // of the tool, not an abort.
+  try {
+    if (command == "convert") return Convert(args);
+    if (command == "describe") return DescribeCommand(args);
+  } catch (const std::bad_alloc&) {
+    return Fail(kExitUnsupported, "out of memory for " + (args.empty() ? command : args[0]));
+  }
   return Usage("unknown command " + command);
 }

@@ -1,15 +1,28 @@
 #include "png_input.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
+
+#include "tool_files.h"
 
 namespace qimbares {
 
 namespace {
+
+// libpng refuses larger sides before the tool's own, clearer check: what no
+// bitmap of the framework can be.
+constexpr png_uint_32 kLibpngSideLimit = 65535;
+// Ancillary chunks kept or skipped, and the bytes one chunk (a text, a profile)
+// may have: libpng's defaults where the library was built without them.
+constexpr png_uint_32 kMaxAncillaryChunks = 1000;
+constexpr png_alloc_size_t kMaxChunkBytes = 8000000;
 
 // Everything the error path touches lives here, in memory, so that it is
 // intact after libpng's longjmp.
@@ -17,8 +30,7 @@ struct ReadState {
   FILE* file = nullptr;
   png_structp png = nullptr;
   png_infop info = nullptr;
-  png_bytep pixels = nullptr;
-  png_bytepp rows = nullptr;
+  std::vector<png_bytep> rows;  // into the caller's image
   char message[256] = {};
 };
 
@@ -31,8 +43,6 @@ void OnError(png_structp png, png_const_charp message) {
 void OnWarning(png_structp, png_const_charp) {}
 
 void Release(ReadState& state) {
-  std::free(state.rows);
-  std::free(state.pixels);
   if (state.png != nullptr) png_destroy_read_struct(&state.png, &state.info, nullptr);
   if (state.file != nullptr) std::fclose(state.file);
 }
@@ -64,9 +74,10 @@ bool Image::HasTransparency() const {
 
 ExitCode ReadPng(const std::string& path, Image& image, std::string& error) {
   ReadState state;
-  state.file = std::fopen(path.c_str(), "rb");
-  if (state.file == nullptr) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
+  int fd = -1;
+  if (!qtool::open_regular_input(path, fd) || (state.file = fdopen(fd, "rb")) == nullptr) {
+    error = qtool::input_error(path, errno);
+    if (fd >= 0) close(fd);
     return kExitBadInput;
   }
   unsigned char signature[8];
@@ -84,12 +95,21 @@ ExitCode ReadPng(const std::string& path, Image& image, std::string& error) {
     return kExitBadInput;
   }
   if (setjmp(png_jmpbuf(state.png))) {
+    image.rgba = std::vector<uint8_t>();
     error = path + " is damaged: " + state.message;
     Release(state);
     return kExitBadInput;
   }
   png_init_io(state.png, state.file);
   png_set_sig_bytes(state.png, sizeof(signature));
+  // Outside input: a chunk may not claim more memory than a sound file needs.
+  png_set_user_limits(state.png, kLibpngSideLimit, kLibpngSideLimit);
+  png_set_chunk_cache_max(state.png, kMaxAncillaryChunks);
+  png_set_chunk_malloc_max(state.png, kMaxChunkBytes);
+  // Texts, profiles and every other chunk the conversion does not use are
+  // skipped unread: libpng would otherwise allocate (and clear) whatever size
+  // a text chunk claims, up to 2 GiB for a file of a few bytes.
+  png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(state.png, state.info);
 
   const png_uint_32 width = png_get_image_width(state.png, state.info);
@@ -110,20 +130,22 @@ ExitCode ReadPng(const std::string& path, Image& image, std::string& error) {
     Release(state);
     return kExitUnsupported;
   }
-  state.pixels = static_cast<png_bytep>(std::malloc(rowBytes * height));
-  state.rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
-  if (state.pixels == nullptr || state.rows == nullptr) {
+  // The rows are read straight into the image: no second copy of the picture.
+  try {
+    image.rgba.resize(rowBytes * height);
+    state.rows.resize(height);
+  } catch (const std::bad_alloc&) {
+    image.rgba = std::vector<uint8_t>();
     error = "out of memory reading " + path;
     Release(state);
     return kExitUnsupported;
   }
-  for (png_uint_32 y = 0; y < height; ++y) state.rows[y] = state.pixels + y * rowBytes;
-  png_read_image(state.png, state.rows);
+  for (png_uint_32 y = 0; y < height; ++y) state.rows[y] = image.rgba.data() + y * rowBytes;
+  png_read_image(state.png, state.rows.data());
   png_read_end(state.png, nullptr);
 
   image.width = (int)width;
   image.height = (int)height;
-  image.rgba.assign(state.pixels, state.pixels + rowBytes * height);
   Release(state);
   return kExitOk;
 }

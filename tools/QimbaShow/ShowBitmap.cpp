@@ -1,7 +1,7 @@
 #include "ShowBitmap.h"
 
+#include "QimbaBmpFormat.h"
 #include "QimbaGenericBitmap.h"
-#include "inner/MVBmpFile.h"
 
 namespace {
 
