@@ -13,8 +13,8 @@
 
 namespace {
 
-qtest::FbdevSpec Panel(int w, int h, int bpp, int nFrames) {
-  qtest::FbdevSpec s;
+qtest::FbdevPanel Panel(int w, int h, int bpp, int nFrames) {
+  qtest::FbdevPanel s;
   s.var.xres = s.var.xres_virtual = (uint32_t)w;
   s.var.yres = (uint32_t)h;
   s.var.yres_virtual = (uint32_t)(h * nFrames);

@@ -37,10 +37,10 @@ struct FakeKernel::Node {
   std::map<unsigned, int> absValue;
   std::map<unsigned, std::map<int, int>> slotValue;  // MT code to slot to value
   // fbdev
-  FbdevSpec fb;
+  FbdevPanel fb;
   std::vector<uint8_t> memory;
   // drm
-  DrmSpec drm;
+  DrmCard drm;
   std::map<uint32_t, DumbBuffer> dumbs;      // by handle
   std::map<uint32_t, uint32_t> fbs;          // framebuffer id to handle
   uint32_t nNextHandle = 1;
@@ -197,10 +197,10 @@ int FakeKernel::Opens(const std::string& strPath) const {
   return n == nullptr ? 0 : n->nOpens;
 }
 
-void FakeKernel::AddFbdev(const std::string& strPath, const FbdevSpec& spec) {
+void FakeKernel::AddFbdev(const std::string& strPath, const FbdevPanel& rPanel) {
   Node& n = add(strPath, kFbdev);
-  n.fb = spec;
-  n.memory.assign(spec.fix.smem_len, 0);
+  n.fb = rPanel;
+  n.memory.assign(rPanel.fix.smem_len, 0);
 }
 
 const std::vector<uint8_t>& FakeKernel::FbMemory(const std::string& strPath) const {
@@ -213,10 +213,10 @@ const uint8_t* FakeKernel::FbShown(const std::string& strPath) const {
          (size_t)n->fb.var.xoffset * (n->fb.var.bits_per_pixel / 8);
 }
 
-void FakeKernel::AddDrm(const std::string& strPath, const DrmSpec& spec) {
+void FakeKernel::AddDrm(const std::string& strPath, const DrmCard& rCard) {
   Node& n = add(strPath, kDrm);
-  n.drm = spec;
-  n.crtcMode = spec.previous;
+  n.drm = rCard;
+  n.crtcMode = rCard.previous;
 }
 
 const uint8_t* FakeKernel::DrmShown(const std::string& strPath, uint32_t& rPitch) const {
@@ -371,7 +371,7 @@ int FakeKernel::fbdev_ioctl(Node& n, unsigned long nRequest, void* pArg) {
 }
 
 int FakeKernel::drm_ioctl(Node& n, unsigned long nRequest, void* pArg) {
-  DrmSpec& d = n.drm;
+  DrmCard& d = n.drm;
   switch (nRequest) {
     case DRM_IOCTL_GET_CAP: {
       drm_get_cap* c = static_cast<drm_get_cap*>(pArg);

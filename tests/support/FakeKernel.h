@@ -37,7 +37,7 @@ struct EvdevCaps {
 };
 
 // What the framebuffer driver reports; smem_len bytes of memory are made.
-struct FbdevSpec {
+struct FbdevPanel {
   fb_var_screeninfo var = {};
   fb_fix_screeninfo fix = {};
   bool bVsync = true;  // FBIO_WAITFORVSYNC answered, else ENOTTY
@@ -49,7 +49,7 @@ struct DrmConnector {
   std::vector<drm_mode_modeinfo> modes;
 };
 
-struct DrmSpec {
+struct DrmCard {
   std::vector<DrmConnector> connectors;
   bool bDumb = true;        // DRM_CAP_DUMB_BUFFER
   bool bFlips = true;       // page flips answered, else EINVAL
@@ -85,12 +85,12 @@ class FakeKernel : public qhost::kernel_io {
   size_t Pending(const std::string& strPath) const;
   int Opens(const std::string& strPath) const;
 
-  void AddFbdev(const std::string& strPath, const FbdevSpec& spec);
+  void AddFbdev(const std::string& strPath, const FbdevPanel& rPanel);
   // The memory of the device, and the frame the panel shows (at yoffset).
   const std::vector<uint8_t>& FbMemory(const std::string& strPath) const;
   const uint8_t* FbShown(const std::string& strPath) const;
 
-  void AddDrm(const std::string& strPath, const DrmSpec& spec);
+  void AddDrm(const std::string& strPath, const DrmCard& rCard);
   // The pixels of the framebuffer the CRTC shows, its pitch and mode.
   const uint8_t* DrmShown(const std::string& strPath, uint32_t& rPitch) const;
   drm_mode_modeinfo DrmMode(const std::string& strPath) const;

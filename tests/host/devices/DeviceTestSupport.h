@@ -19,9 +19,9 @@ namespace devicetest {
 
 // A framebuffer's report: xres x yres at bpp, lines nLineLength bytes apart,
 // nFrames frames of memory (two: panning with ypanstep 1).
-inline qtest::FbdevSpec Fb(int xres, int yres, int bpp, bool bBgr, int nLineLength,
+inline qtest::FbdevPanel Fb(int xres, int yres, int bpp, bool bBgr, int nLineLength,
                            int nFrames = 1) {
-  qtest::FbdevSpec s;
+  qtest::FbdevPanel s;
   s.var.xres = s.var.xres_virtual = (uint32_t)xres;
   s.var.yres = (uint32_t)yres;
   s.var.yres_virtual = (uint32_t)(yres * nFrames);

@@ -15,8 +15,8 @@ using qtest::DrmMode;
 
 const char* const kCard = "/dev/dri/card0";
 
-qtest::DrmSpec OneConnector() {
-  qtest::DrmSpec s;
+qtest::DrmCard OneConnector() {
+  qtest::DrmCard s;
   qtest::DrmConnector c;
   c.modes = {DrmMode(80, 60, false), DrmMode(64, 48, true), DrmMode(32, 24, false)};
   s.connectors = {c};
@@ -113,7 +113,7 @@ TEST(Drm, TakesTheModeDepthAndRotationAsked) {
 
 TEST(Drm, UsesTheFirstConnectedConnector) {
   qtest::FakeKernel k;
-  qtest::DrmSpec s = OneConnector();
+  qtest::DrmCard s = OneConnector();
   qtest::DrmConnector off;
   off.bConnected = false;
   off.modes = {DrmMode(1024, 768, true)};
@@ -127,7 +127,7 @@ TEST(Drm, UsesTheFirstConnectedConnector) {
 
 TEST(Drm, CardsThatCannotFlipAreDrawnInPlace) {
   qtest::FakeKernel k;
-  qtest::DrmSpec s = OneConnector();
+  qtest::DrmCard s = OneConnector();
   s.bFlips = false;
   k.AddDrm(kCard, s);
   displaytest::ScopedDisplay display("drm:/dev/dri/card0:32x24", nullptr);
@@ -144,7 +144,7 @@ TEST(Drm, CardsThatCannotFlipAreDrawnInPlace) {
 
 TEST(Drm, WritesDuringAPendingFlipWaitForItNotTearingTheScreen) {
   qtest::FakeKernel k;
-  qtest::DrmSpec s = OneConnector();
+  qtest::DrmCard s = OneConnector();
   s.bHoldFlips = true;
   k.AddDrm(kCard, s);
   displaytest::ScopedDisplay display("drm:/dev/dri/card0:32x24", nullptr);
@@ -169,13 +169,13 @@ TEST(Drm, WritesDuringAPendingFlipWaitForItNotTearingTheScreen) {
 }
 
 TEST(Drm, RefusesCardsAndValuesItCannotUse) {
-  qtest::DrmSpec noDumb = OneConnector();
+  qtest::DrmCard noDumb = OneConnector();
   noDumb.bDumb = false;
-  qtest::DrmSpec unplugged = OneConnector();
+  qtest::DrmCard unplugged = OneConnector();
   unplugged.connectors[0].bConnected = false;
   struct Case {
     const char* pSpec;
-    qtest::DrmSpec card;
+    qtest::DrmCard card;
     const char* pMessage;
   } cases[] = {
       {"drm:/dev/dri/card1", OneConnector(), "drm /dev/dri/card1: No such file or directory"},

@@ -15,7 +15,7 @@ const char* const kFb = "/dev/fb0";
 
 struct FbCase {
   const char* pName;
-  qtest::FbdevSpec spec;
+  qtest::FbdevPanel panel;
   const char* pRotate;
   int nFrameWidth, nFrameHeight;  // what the framework sees
   bool bDirect;                   // drawn straight into the mapping
@@ -34,7 +34,7 @@ TEST(Fbdev, ShowsTheFrameExactlyInEveryLayout) {
   for (const FbCase& c : cases) {
     SCOPED_TRACE(c.pName);
     qtest::FakeKernel k;
-    k.AddFbdev(kFb, c.spec);
+    k.AddFbdev(kFb, c.panel);
     ScopedEnv rotate("QIMBA_DISPLAY_ROTATE", c.pRotate);
     {
       displaytest::ScopedDisplay display("fbdev:/dev/fb0", nullptr);
@@ -45,18 +45,18 @@ TEST(Fbdev, ShowsTheFrameExactlyInEveryLayout) {
       EXPECT_EQ(c.nFrameHeight, p->height());
       EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.nFrameWidth);
       EXPECT_EQ(c.bDirect, p->pixels() == k.FbMemory(kFb).data());
-      const int bpp = (int)c.spec.var.bits_per_pixel;
+      const int bpp = (int)c.panel.var.bits_per_pixel;
       DrawPattern(c.nFrameWidth, c.nFrameHeight, bpp);
-      EXPECT_EQ(0, PanelMismatches(k.FbShown(kFb), c.spec.fix.line_length, p->rotation(),
-                                   c.spec.var.red.offset == 0, c.nFrameWidth, c.nFrameHeight,
+      EXPECT_EQ(0, PanelMismatches(k.FbShown(kFb), c.panel.fix.line_length, p->rotation(),
+                                   c.panel.var.red.offset == 0, c.nFrameWidth, c.nFrameHeight,
                                    bpp));
       // No pan, and no wait, without two frames.
       EXPECT_TRUE(k.Calls().empty());
       // Small writes afterwards reach the panel as they are.
       devicetest::DrawSmallFills();
       EXPECT_EQ(0, devicetest::FrameMismatches(p->pixels(), p->stride(), k.FbShown(kFb),
-                                               c.spec.fix.line_length, p->rotation(),
-                                               c.spec.var.red.offset == 0, p->width(),
+                                               c.panel.fix.line_length, p->rotation(),
+                                               c.panel.var.red.offset == 0, p->width(),
                                                p->height(), bpp));
     }
     EXPECT_EQ(0u, k.OpenDescriptors());
@@ -91,9 +91,9 @@ TEST(Fbdev, PansBetweenTwoFramesAtTheVerticalBlank) {
 
 TEST(Fbdev, DriversWithoutVsyncAreAskedOnce) {
   qtest::FakeKernel k;
-  qtest::FbdevSpec spec = Fb(16, 8, 16, false, 32, 2);
-  spec.bVsync = false;
-  k.AddFbdev(kFb, spec);
+  qtest::FbdevPanel panel = Fb(16, 8, 16, false, 32, 2);
+  panel.bVsync = false;
+  k.AddFbdev(kFb, panel);
   displaytest::ScopedDisplay display("fbdev:/dev/fb0", nullptr);
   ASSERT_NE(nullptr, qhost::current_display());
   DrawPattern(16, 8, 16);
@@ -104,9 +104,9 @@ TEST(Fbdev, DriversWithoutVsyncAreAskedOnce) {
 
 TEST(Fbdev, ADriverThatRefusesToPanIsDrawnInPlace) {
   qtest::FakeKernel k;
-  qtest::FbdevSpec spec = Fb(16, 8, 32, true, 64, 2);
-  spec.bPan = false;
-  k.AddFbdev(kFb, spec);
+  qtest::FbdevPanel panel = Fb(16, 8, 32, true, 64, 2);
+  panel.bPan = false;
+  k.AddFbdev(kFb, panel);
   displaytest::ScopedDisplay display("fbdev:/dev/fb0", nullptr);
   std::shared_ptr<qhost::display> p = qhost::current_display();
   ASSERT_NE(nullptr, p);
@@ -119,16 +119,16 @@ TEST(Fbdev, ADriverThatRefusesToPanIsDrawnInPlace) {
 }
 
 TEST(Fbdev, RefusesLayoutsAndGeometriesItCannotShow) {
-  qtest::FbdevSpec grey = Fb(16, 8, 16, false, 32);
+  qtest::FbdevPanel grey = Fb(16, 8, 16, false, 32);
   grey.var.green = {5, 5, 0};
-  qtest::FbdevSpec eight = Fb(16, 8, 16, false, 32);
+  qtest::FbdevPanel eight = Fb(16, 8, 16, false, 32);
   eight.var.bits_per_pixel = 8;
-  qtest::FbdevSpec shortLines = Fb(16, 8, 32, false, 32);
-  qtest::FbdevSpec smallMemory = Fb(16, 8, 16, false, 32);
+  qtest::FbdevPanel shortLines = Fb(16, 8, 32, false, 32);
+  qtest::FbdevPanel smallMemory = Fb(16, 8, 16, false, 32);
   smallMemory.fix.smem_len = 100;
   struct Case {
     const char* pName;
-    qtest::FbdevSpec spec;
+    qtest::FbdevPanel panel;
     const char* pMessage;
   } cases[] = {
       {"555 green", grey, "16 bits per pixel in this layout is not supported"},
@@ -139,7 +139,7 @@ TEST(Fbdev, RefusesLayoutsAndGeometriesItCannotShow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pName);
     qtest::FakeKernel k;
-    k.AddFbdev(kFb, c.spec);
+    k.AddFbdev(kFb, c.panel);
     std::string strError;
     EXPECT_EQ(nullptr, qhost::open_display("fbdev:/dev/fb0", nullptr, strError));
     EXPECT_NE(std::string::npos, strError.find("fbdev /dev/fb0: ")) << strError;

@@ -30,7 +30,7 @@ class RotatedPanel : public layeredwnd::LayeredWndTest,
   RotatedPanel() : m_rotate("QIMBA_DISPLAY_ROTATE", GetParam().pRotate) {
     const PanelCase& c = GetParam();
     if (std::string(c.pDisplay).compare(0, 4, "drm:") == 0) {
-      qtest::DrmSpec s;
+      qtest::DrmCard s;
       qtest::DrmConnector k;
       k.modes = {qtest::DrmMode(c.nPanelWidth, c.nPanelHeight, true)};
       s.connectors = {k};
