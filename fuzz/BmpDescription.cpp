@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "ScratchDir.h"
+#include "qhost/hostctl.h"
+#include "support/FuzzFiles.h"
 #include "describe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static fuzzsupport::ScratchDir s_dir("BmpDescription");
+  static qtest::FuzzFiles s_dir;
   if (!s_dir.Ok()) return 0;
   const std::u16string path = s_dir.Write("in.bmp", pData, nSize);
   const std::u16string out = s_dir.PathOf("in.txt");

@@ -2,12 +2,13 @@
 // key the password gives.
 #include <string>
 
-#include "ScratchDir.h"
+#include "qhost/hostctl.h"
+#include "support/FuzzFiles.h"
 #include "QimbaPackFormat.h"
 #include "password.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static fuzzsupport::ScratchDir s_dir("PackPassword");
+  static qtest::FuzzFiles s_dir;
   if (!s_dir.Ok()) return 0;
   const std::u16string path = s_dir.Write("password", pData, nSize);
   const std::string filePath = qhost::utf16_to_utf8(path.c_str(), path.size());

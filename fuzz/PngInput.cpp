@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "ScratchDir.h"
+#include "qhost/hostctl.h"
+#include "support/FuzzFiles.h"
 #include "bmp_output.h"
 #include "png_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static fuzzsupport::ScratchDir s_dir("PngInput");
+  static qtest::FuzzFiles s_dir;
   if (!s_dir.Ok()) return 0;
   const std::u16string path = s_dir.Write("in.png", pData, nSize);
   const std::string inPath = qhost::utf16_to_utf8(path.c_str(), path.size());
