@@ -30,15 +30,19 @@ CMvStyleFile* CQimbaDlg::GetStyleFile() const { return &GetData()->m_StyleFile; 
 
 int CQimbaDlg::GetDlgRunWay() const { return GetData()->m_DlgRunWay; }
 
+namespace {
+
 // A container draws nothing of its own: a background its style gives the
 // dialog would never show.
-static void WarnOfUndrawnBackground(CQimbaDlg* pDlg) {
+void WarnOfUndrawnBackground(CQimbaDlg* pDlg) {
   if (!pDlg->IsLayerContainer()) return;
   CQimbaStyle* pStyle = pDlg->GetStyle();
   if (!pStyle->GetBgColorCtrl()->IsHasBgColor() && 0 == pStyle->GetBgItemCtrl()->GetCount()) return;
   MvWriteLogW(MV_LOG_WARNING, TEXT("In CQimbaDlg::Init, the body of dialog %s is a container: its background is ")
                               TEXT("never drawn"), pDlg->GetName());
 }
+
+}  // namespace
 
 BOOL CQimbaDlg::Init(const WCHAR* pDlgFileFullPath, const WCHAR* pStyleFileFullPath) {
   if (!MV_CHECK(NULL != pDlgFileFullPath)) return FALSE;

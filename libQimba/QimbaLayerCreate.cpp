@@ -100,9 +100,11 @@ BOOL CQimbaLayer::SetProperties(CQimbaXmlElem* pCreateElem) {
   return TRUE;
 }
 
+namespace {
+
 // The dialog's style file is reached through the layer control, which knows
 // the dialog class.
-static BOOL LoadDlgStyle(CQimbaLayer* pLayer, const WCHAR* pStyleName, CQimbaStyle* pStyle, CQimbaLayer*& rpDlg) {
+BOOL LoadDlgStyle(CQimbaLayer* pLayer, const WCHAR* pStyleName, CQimbaStyle* pStyle, CQimbaLayer*& rpDlg) {
   CQimbaLayer* pDlg = pLayer->GetDlg();
   rpDlg = pDlg;
   if (NULL == pDlg) return FALSE;
@@ -112,7 +114,7 @@ static BOOL LoadDlgStyle(CQimbaLayer* pLayer, const WCHAR* pStyleName, CQimbaSty
 }
 
 // Which layer asked for the style, and where it was looked for.
-static void LogStyleNotFound(CQimbaLayer* pLayer, CQimbaLayer* pDlg, const WCHAR* pStyleName) {
+void LogStyleNotFound(CQimbaLayer* pLayer, CQimbaLayer* pDlg, const WCHAR* pStyleName) {
   const WCHAR* pLayerName = NULL != pLayer->GetName() && 0 != *pLayer->GetName() ? pLayer->GetName() : TEXT("(unnamed)");
   if (NULL == pDlg) {
     MvWriteLogW(MV_LOG_ERROR, TEXT("style %s not found: layer %s is in no dialog, and styles come from a dialog's style file"),
@@ -122,6 +124,8 @@ static void LogStyleNotFound(CQimbaLayer* pLayer, CQimbaLayer* pDlg, const WCHAR
   MvWriteLogW(MV_LOG_ERROR, TEXT("style %s not found for layer %s: not in the style file of dialog %s, or unreadable"),
               pStyleName, pLayerName, NULL != pDlg->GetName() ? pDlg->GetName() : TEXT(""));
 }
+
+}  // namespace
 
 BOOL CQimbaLayer::SetStyle(const WCHAR* pStyleName) {
   if (!MV_CHECK(NULL != pStyleName)) return FALSE;

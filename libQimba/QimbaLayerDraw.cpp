@@ -161,9 +161,11 @@ void CQimbaLayer::OnDrawBgImgs(CQimbaGenericBitmap* pDrawBitmap, BOOL bToLayerBm
   items.RemoveAll();
 }
 
+namespace {
+
 // Blending needs both bitmaps in one depth: a skin bitmap of the other depth
 // is drawn from its converted copy, with one warning when that copy is made.
-static CQimbaGenericBitmap* BlendableCopy(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pBmp, int nBitsPixel) {
+CQimbaGenericBitmap* BlendableCopy(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pBmp, int nBitsPixel) {
   BOOL bFirst = FALSE;
   CQimbaGenericBitmap* pCopy = pBmp->GetDepthCopy(nBitsPixel, &bFirst);
   const WCHAR* pID = pBgItem->GetBitmapID();
@@ -175,6 +177,8 @@ static CQimbaGenericBitmap* BlendableCopy(CQimbaBgItem* pBgItem, CQimbaGenericBi
   if (NULL == pCopy) MvWriteLogW(MV_LOG_ERROR, TEXT("bitmap %s could not be converted to %d-bit"), pID, nBitsPixel);
   return pCopy;
 }
+
+}  // namespace
 
 void CQimbaLayer::DrawOneBgImg(CQimbaBgItem* pBgItem, CQimbaGenericBitmap* pDrawBitmap, BOOL bToLayerBmp) {
   if (!MV_CHECK(NULL != pBgItem)) return;

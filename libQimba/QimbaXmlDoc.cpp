@@ -9,10 +9,14 @@
 #include "inner/MVTextFileHint.h"
 #include "inner/MVReadFile.h"
 
-static const WCHAR kXmlDeclaration[] =
+namespace {
+
+const WCHAR kXmlDeclaration[] =
     TEXT("<?xml version=\"1.0\" encoding=\"unicode\" standalone=\"yes\" ?>");
 
-static inline BOOL IsXmlSpace(WCHAR c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+BOOL IsXmlSpace(WCHAR c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+}  // namespace
 
 CQimbaXmlDocData::CQimbaXmlDocData()
     : m_pRootElem(NULL),

@@ -6,10 +6,12 @@
 #include "QimbaXmlScan.h"
 #include "inner/MVDebug.h"
 
+namespace {
+
 // Names equal without regard to letter case, exactly as _wcsicmp tells (code
 // unit by code unit through towlower), with ASCII letters folded inline: most
 // names differ in their first letters and need no call at all.
-static inline BOOL SameName(const WCHAR* p1, const WCHAR* p2) {
+BOOL SameName(const WCHAR* p1, const WCHAR* p2) {
   for (;; ++p1, ++p2) {
     WCHAR c1 = *p1, c2 = *p2;
     if (c1 == c2) {
@@ -25,6 +27,8 @@ static inline BOOL SameName(const WCHAR* p1, const WCHAR* p2) {
     if (c1 != c2) return FALSE;
   }
 }
+
+}  // namespace
 
 BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   CQimbaXmlDocData* pData = GetData();
@@ -331,8 +335,10 @@ fail:
 // the text is no attribute; *ppCode then names the error when it has a code
 // of its own.
 #if defined(__SSE2__)
+namespace {
+
 // Two bits per code unit of the 16 from v0 and v1: those equal to c.
-static inline unsigned long long UnitsEqual(__m128i v0, __m128i v1, WCHAR c) {
+unsigned long long UnitsEqual(__m128i v0, __m128i v1, WCHAR c) {
   const __m128i vChar = _mm_set1_epi16(static_cast<short>(c));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v0, vChar))) |
          static_cast<unsigned long long>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v1, vChar))))
@@ -344,7 +350,7 @@ static inline unsigned long long UnitsEqual(__m128i v0, __m128i v1, WCHAR c) {
 // come from one set of vector compares, with no read depending on another.
 // Null, having written nothing, for any other form, which the general path
 // then reads.
-static WCHAR* CutPlainAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen, WCHAR** ppValue) {
+WCHAR* CutPlainAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen, WCHAR** ppValue) {
   if (pContentEnd - p < 16) return NULL;
   const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
@@ -379,6 +385,8 @@ static WCHAR* CutPlainAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t*
   *ppValue = pValue;
   return pClose + 1;
 }
+
+}  // namespace
 #endif
 
 WCHAR* CQimbaXmlDoc::CutAttr(WCHAR* p, WCHAR* pContentEnd, WCHAR** ppName, size_t* pnNameLen,
