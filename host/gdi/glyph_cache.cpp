@@ -2,9 +2,9 @@
 
 #include FT_OUTLINE_H
 
-#include <list>
-#include <unordered_map>
+#include <cstdint>
 
+#include "lru_cache.h"
 #include "qhost/textctl.h"
 
 namespace qhost {
@@ -35,15 +35,8 @@ struct glyph_key_hash {
   }
 };
 
-struct entry {
-  glyph_key key;
-  glyph_bitmap glyph;
-};
-
 struct cache {
-  std::list<entry> lru;  // most recent first
-  std::unordered_map<glyph_key, std::list<entry>::iterator, glyph_key_hash> index;
-  size_t nBytes = 0;
+  lru_cache<glyph_key, glyph_bitmap, glyph_key_hash> glyphs;
   size_t nLimit = kDefaultLimit;
   uint64_t nHits = 0;
   uint64_t nMisses = 0;
@@ -57,16 +50,8 @@ cache& the_cache() {
 
 size_t cost(const glyph_bitmap& g) { return g.coverage.size() + kOverhead; }
 
-void trim(cache& c, size_t nLimit) {
-  bool bEvicted = false;
-  while (c.nBytes > nLimit && !c.lru.empty()) {
-    entry& e = c.lru.back();
-    c.nBytes -= cost(e.glyph);
-    c.index.erase(e.key);
-    c.lru.pop_back();
-    bEvicted = true;
-  }
-  if (bEvicted) ++c.nEvictions;
+void trim(cache& c, size_t nLimit, size_t nKeep) {
+  if (c.glyphs.trim(nLimit, SIZE_MAX, nKeep) > 0) ++c.nEvictions;
 }
 
 void copy_bitmap(const FT_Bitmap& b, glyph_bitmap& g) {
@@ -141,24 +126,19 @@ const glyph_bitmap* glyph_get(font_chain& rChain, glyph_ref ref, int32_t x26, in
                                    (f.bSynthItalic ? glyph_italic : 0) | (bMono ? glyph_mono : 0));
   const glyph_key key = {e->id, ref.nGlyph, x26, y26, nStyle};
   cache& c = the_cache();
-  auto it = c.index.find(key);
-  if (it != c.index.end()) {
+  if (const glyph_bitmap* pCached = c.glyphs.find(key)) {
     ++c.nHits;
-    if (it->second != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it->second);
-    return &it->second->glyph;
+    return pCached;
   }
   if (!activate_size(*e, x26, y26)) return nullptr;
   ++c.nMisses;
-  entry fresh;
-  fresh.key = key;
+  glyph_bitmap fresh;
   // A glyph that does not render is kept empty, so it is not tried again.
-  if (!render(*e, ref.nGlyph, nStyle, fresh.glyph)) fresh.glyph = glyph_bitmap();
-  c.lru.push_front(std::move(fresh));
-  c.index.emplace(key, c.lru.begin());
-  c.nBytes += cost(c.lru.front().glyph);
-  // The new glyph is never the one evicted: it is the most recent.
-  trim(c, c.nLimit > cost(c.lru.front().glyph) ? c.nLimit : cost(c.lru.front().glyph));
-  return &c.lru.front().glyph;
+  if (!render(*e, ref.nGlyph, nStyle, fresh)) fresh = glyph_bitmap();
+  const size_t nCost = cost(fresh);
+  const glyph_bitmap& rAdded = c.glyphs.insert(key, std::move(fresh), nCost);
+  trim(c, c.nLimit, 1);  // the new glyph stays, whatever its size
+  return &rAdded;
 }
 
 const glyph_bitmap* glyph_get_memo(glyph_memo& rMemo, font_chain& rChain, glyph_ref ref,
@@ -184,9 +164,7 @@ uint64_t glyph_cache_evictions() {
 void flush_glyph_cache() {
   std::lock_guard<std::mutex> guard(text_mutex());
   cache& c = the_cache();
-  c.index.clear();
-  c.lru.clear();
-  c.nBytes = 0;
+  c.glyphs.clear();
   ++c.nEvictions;
 }
 
@@ -194,8 +172,8 @@ glyph_cache_stats get_glyph_cache_stats() {
   std::lock_guard<std::mutex> guard(text_mutex());
   const cache& c = the_cache();
   glyph_cache_stats s;
-  s.nGlyphs = c.lru.size();
-  s.nBytes = c.nBytes;
+  s.nGlyphs = c.glyphs.size();
+  s.nBytes = c.glyphs.bytes();
   s.nLimit = c.nLimit;
   s.nHits = c.nHits;
   s.nMisses = c.nMisses;
@@ -207,7 +185,7 @@ size_t set_glyph_cache_limit(size_t nBytes) {
   cache& c = the_cache();
   const size_t nPrevious = c.nLimit;
   c.nLimit = nBytes;
-  trim(c, nBytes);
+  trim(c, nBytes, 0);
   return nPrevious;
 }
 

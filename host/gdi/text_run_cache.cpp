@@ -1,10 +1,9 @@
 #include "text_run_cache.h"
 
 #include <cstring>
-#include <list>
 #include <string>
-#include <unordered_map>
 
+#include "lru_cache.h"
 #include "qhost/textctl.h"
 
 namespace qhost {
@@ -15,16 +14,8 @@ constexpr size_t kMaxBytes = 2u << 20;
 // Texts longer than this are laid out each time: they are not UI strings.
 constexpr size_t kMaxCachedUnits = 4096;
 
-struct cached {
-  std::string strKey;
-  text_layout layout;
-  size_t nBytes = 0;
-};
-
 struct run_cache {
-  std::list<cached> lru;  // most recent first
-  std::unordered_map<std::string, std::list<cached>::iterator> index;
-  size_t nBytes = 0;
+  lru_cache<std::string, text_layout> layouts;
   uint64_t nHits = 0;
   uint64_t nMisses = 0;
   text_layout uncached;
@@ -60,10 +51,9 @@ void make_key(std::string& s, const font_instance& f, const WCHAR* p, size_t n,
   s.append(reinterpret_cast<const char*>(p), n * sizeof(WCHAR));
 }
 
-size_t cost(const cached& c) {
-  return c.strKey.size() + c.layout.items.size() * sizeof(text_item) +
-         c.layout.lines.size() * sizeof(text_line) + c.layout.modified.size() * sizeof(WCHAR) +
-         128;
+size_t cost(const std::string& strKey, const text_layout& layout) {
+  return strKey.size() + layout.items.size() * sizeof(text_item) +
+         layout.lines.size() * sizeof(text_line) + layout.modified.size() * sizeof(WCHAR) + 128;
 }
 
 }  // namespace
@@ -77,35 +67,25 @@ text_layout& cached_layout(font_instance& rFont, const WCHAR* pText, size_t nUni
     return c.uncached;
   }
   make_key(c.strKey, rFont, pText, nUnits, rFormat);
-  auto it = c.index.find(c.strKey);
-  if (it != c.index.end()) {
+  if (text_layout* pCached = c.layouts.find(c.strKey)) {
     ++c.nHits;
-    if (it->second != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it->second);
-    return it->second->layout;
+    return *pCached;
   }
   ++c.nMisses;
-  c.lru.emplace_front();
-  cached& e = c.lru.front();
-  e.strKey = c.strKey;
-  layout_text(rFont, pText, nUnits, rFormat, e.layout);
-  e.layout.items.shrink_to_fit();
-  e.nBytes = cost(e);
-  c.nBytes += e.nBytes;
-  c.index.emplace(e.strKey, c.lru.begin());
-  // The new layout is never the one dropped: it is the most recent.
-  while ((c.lru.size() > kMaxLayouts || c.nBytes > kMaxBytes) && c.lru.size() > 1) {
-    c.nBytes -= c.lru.back().nBytes;
-    c.index.erase(c.lru.back().strKey);
-    c.lru.pop_back();
-  }
-  return e.layout;
+  text_layout fresh;
+  layout_text(rFont, pText, nUnits, rFormat, fresh);
+  fresh.items.shrink_to_fit();
+  const size_t nCost = cost(c.strKey, fresh);
+  text_layout& rAdded = c.layouts.insert(c.strKey, std::move(fresh), nCost);
+  c.layouts.trim(kMaxBytes, kMaxLayouts, 1);  // the new layout stays
+  return rAdded;
 }
 
 text_run_cache_stats get_text_run_cache_stats() {
   std::lock_guard<std::mutex> guard(text_mutex());
   const run_cache& c = the_cache();
   text_run_cache_stats s;
-  s.nLayouts = c.lru.size();
+  s.nLayouts = c.layouts.size();
   s.nHits = c.nHits;
   s.nMisses = c.nMisses;
   return s;
