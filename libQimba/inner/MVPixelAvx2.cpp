@@ -85,6 +85,18 @@ struct CMvAvx2 {
   static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.
   static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
+  static Vec SubUS8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+  static Vec SubUS16(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
+  // The bytes of the low, respectively high, half of v as 16-bit lanes.
+  static Vec WidenLo8(Vec v) { return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)); }
+  static Vec WidenHi8(Vec v) { return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)); }
+  static bool AllZero(Vec v) { return _mm256_testz_si256(v, v) != 0; }
+  // a | (b & m).
+  static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm256_or_si256(a, _mm256_and_si256(b, m)); }
+  // Lanes of a where x equals y, else of b.
+  static Vec SelectEq16(Vec x, Vec y, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, _mm256_cmpeq_epi16(x, y)); }
+  // Each 16-bit lane's low byte from lo, its high byte from hi.
+  static Vec JoinBytes16(Vec lo, Vec hi) { return _mm256_blendv_epi8(lo, hi, _mm256_set1_epi16((short)0xFF00)); }
 };
 
 }  // namespace

@@ -55,6 +55,19 @@ struct CMvSse2 {
   static Vec UnpackLo64(Vec a, Vec b) { return _mm_unpacklo_epi64(a, b); }
   static Vec UnpackHi64(Vec a, Vec b) { return _mm_unpackhi_epi64(a, b); }
   static Vec PackUS16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
+  static Vec SubUS8(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
+  static Vec SubUS16(Vec a, Vec b) { return _mm_subs_epu16(a, b); }
+  // The bytes of the low, respectively high, half of v as 16-bit lanes.
+  static Vec WidenLo8(Vec v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+  static Vec WidenHi8(Vec v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+  static bool AllZero(Vec v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
+  // a | (b & m).
+  static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm_or_si128(a, _mm_and_si128(b, m)); }
+  // Lanes of a where x equals y, else of b.
+  static Vec SelectEq16(Vec x, Vec y, Vec a, Vec b) {
+    const Vec m = _mm_cmpeq_epi16(x, y);
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+  }
 };
 
 }  // namespace
