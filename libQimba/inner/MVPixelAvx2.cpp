@@ -90,7 +90,11 @@ struct CMvAvx2 {
   // The bytes of the low, respectively high, half of v as 16-bit lanes.
   static Vec WidenLo8(Vec v) { return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)); }
   static Vec WidenHi8(Vec v) { return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)); }
-  static bool AllZero(Vec v) { return _mm256_testz_si256(v, v) != 0; }
+  // Bit 0 set where the low half of v is all zero bytes, bit 1 where the high half is.
+  static unsigned ZeroHalves(Vec v) {
+    const unsigned m = (unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+    return ((m & 0xFFFFu) == 0xFFFFu) | ((m >> 16) == 0xFFFFu) << 1;
+  }
   // a | (b & m).
   static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm256_or_si256(a, _mm256_and_si256(b, m)); }
   // Lanes of a where x equals y, else of b.

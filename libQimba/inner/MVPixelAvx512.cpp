@@ -56,7 +56,11 @@ struct CMvAvx512 {
   // The bytes of the low, respectively high, half of v as 16-bit lanes.
   static Vec WidenLo8(Vec v) { return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v)); }
   static Vec WidenHi8(Vec v) { return _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1)); }
-  static bool AllZero(Vec v) { return _mm512_test_epi8_mask(v, v) == 0; }
+  // Bit 0 set where the low half of v is all zero bytes, bit 1 where the high half is.
+  static unsigned ZeroHalves(Vec v) {
+    const unsigned long long m = _mm512_test_epi8_mask(v, v);
+    return ((unsigned)m == 0) | ((m >> 32) == 0) << 1;
+  }
   // a | (b & m) in one three-way logic operation (its table over a, b, m).
   static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm512_ternarylogic_epi32(a, b, m, 0xF8); }
   // Lanes of a where x equals y, else of b.

@@ -323,28 +323,36 @@ struct CMvSimd {
     return V::SelectEq16(w, V::Set16(63), dp, V::OrAnd(V::Or(g, b), r, mRed));
   }
 
-  // Two vectors of pixels a step, whose alpha bytes fill one vector: where
-  // they are all 0 the destination stays, where all reach 63 it is the source
-  // (skins' alpha arrays are mostly both).
+  // Two vectors of pixels a step, whose alpha bytes fill one vector. Where a
+  // vector's alphas are all 0 its destination stays, where all reach 63 it is
+  // the source: skins' alpha arrays are mostly both.
   static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
     const Vec m63 = V::Set8(63);
     int i = 0;
     for (; i + 2 * N16 <= n; i += 2 * N16) {
-      const Vec a = V::Load(pAlpha + i);
-      if (V::AllZero(a)) continue;
-      const Vec w = V::SubUS8(m63, a);
-      const Vec s0 = V::Load(s + i), s1 = V::Load(s + i + N16);
-      if (V::AllZero(w)) {
-        V::Store(d + i, s0);
-        V::Store(d + i + N16, s1);
+      const Vec a = V::Load(pAlpha + i), w = V::SubUS8(m63, a);
+      const unsigned nKeep = V::ZeroHalves(a), nCopy = V::ZeroHalves(w);
+      if ((nKeep | nCopy) == 0) {
+        const Vec r0 = PerPixel565(V::Load(d + i), V::Load(s + i), V::WidenLo8(w));
+        const Vec r1 = PerPixel565(V::Load(d + i + N16), V::Load(s + i + N16), V::WidenHi8(w));
+        V::Store(d + i, r0);
+        V::Store(d + i + N16, r1);
         continue;
       }
-      const Vec r0 = PerPixel565(V::Load(d + i), s0, V::WidenLo8(w));
-      const Vec r1 = PerPixel565(V::Load(d + i + N16), s1, V::WidenHi8(w));
-      V::Store(d + i, r0);
-      V::Store(d + i + N16, r1);
+      if (nKeep & 1) {
+      } else if (nCopy & 1) {
+        V::Store(d + i, V::Load(s + i));
+      } else {
+        V::Store(d + i, PerPixel565(V::Load(d + i), V::Load(s + i), V::WidenLo8(w)));
+      }
+      if (nKeep & 2) {
+      } else if (nCopy & 2) {
+        V::Store(d + i + N16, V::Load(s + i + N16));
+      } else {
+        V::Store(d + i + N16, PerPixel565(V::Load(d + i + N16), V::Load(s + i + N16), V::WidenHi8(w)));
+      }
     }
     if (i + N16 <= n) {
       const Vec w = V::SubUS16(V::Set16(63), V::LoadBytesAs16(pAlpha + i));

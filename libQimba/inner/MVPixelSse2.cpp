@@ -60,7 +60,11 @@ struct CMvSse2 {
   // The bytes of the low, respectively high, half of v as 16-bit lanes.
   static Vec WidenLo8(Vec v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
   static Vec WidenHi8(Vec v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
-  static bool AllZero(Vec v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
+  // Bit 0 set where the low half of v is all zero bytes, bit 1 where the high half is.
+  static unsigned ZeroHalves(Vec v) {
+    const unsigned m = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    return ((m & 0xFFu) == 0xFFu) | ((m >> 8) == 0xFFu) << 1;
+  }
   // a | (b & m).
   static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm_or_si128(a, _mm_and_si128(b, m)); }
   // Lanes of a where x equals y, else of b.
