@@ -97,8 +97,10 @@ struct CMvAvx2 {
   }
   // a | (b & m).
   static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm256_or_si256(a, _mm256_and_si256(b, m)); }
-  // Lanes of a where x equals y, else of b.
-  static Vec SelectEq16(Vec x, Vec y, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, _mm256_cmpeq_epi16(x, y)); }
+  // v stored at p but in the lanes where x equals y.
+  static void StoreUnlessEq16(void* p, Vec v, Vec x, Vec y) {
+    Store(p, _mm256_blendv_epi8(v, Load(p), _mm256_cmpeq_epi16(x, y)));
+  }
   // Each 16-bit lane's low byte from lo, its high byte from hi.
   static Vec JoinBytes16(Vec lo, Vec hi) { return _mm256_blendv_epi8(lo, hi, _mm256_set1_epi16((short)0xFF00)); }
 };

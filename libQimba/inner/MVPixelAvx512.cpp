@@ -63,8 +63,10 @@ struct CMvAvx512 {
   }
   // a | (b & m) in one three-way logic operation (its table over a, b, m).
   static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm512_ternarylogic_epi32(a, b, m, 0xF8); }
-  // Lanes of a where x equals y, else of b.
-  static Vec SelectEq16(Vec x, Vec y, Vec a, Vec b) { return _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(x, y), b, a); }
+  // v stored at p but in the lanes where x equals y.
+  static void StoreUnlessEq16(void* p, Vec v, Vec x, Vec y) {
+    _mm512_mask_storeu_epi16(p, _mm512_cmpneq_epi16_mask(x, y), v);
+  }
   // Each 16-bit lane's low byte from lo, its high byte from hi.
   static Vec JoinBytes16(Vec lo, Vec hi) { return _mm512_mask_blend_epi8(0xAAAAAAAAAAAAAAAAull, lo, hi); }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.

@@ -305,22 +305,25 @@ struct CMvSimd {
   }
 
   // ((d * w) >> 6) + s per channel, stopping at the channel's maximum, with
-  // w = 63 - alpha (alphas from 63 on give w = 0, the source itself). One high
-  // multiply by w << 10 weighs red and blue together: red's product lands in
-  // bits 11..15 above junk, blue's in bits 0..4 (below 2^11 before the shift,
-  // it cannot reach red's); a second one weighs green in bits 5..10. Red
-  // saturates at the top of its lane, green and blue at their maxima in place.
-  // Alpha 0 (w = 63) keeps the destination.
-  static Vec PerPixel565(Vec dp, Vec sp, Vec w) {
+  // w = 63 - alpha (alphas from 63 on give w = 0, the source itself), stored
+  // at p over the destination there. One high multiply by w << 10 weighs red
+  // and blue together: red's product lands in bits 11..15 above junk, blue's
+  // in bits 0..4 (below 2^11 before the shift, it cannot reach red's); a
+  // second one weighs green, floor(g * w / 2) < 2^11, whose bits 5..10 are
+  // its share. Red saturates at the top of its lane; green, over junk that
+  // cannot carry into it, at 0x7FF; blue at its maximum in place. Alpha 0
+  // (w = 63) keeps the destination.
+  static void PerPixel565(WORD* p, Vec sp, Vec w) {
+    const Vec dp = V::Load(p);
     const Vec mRedBlue = V::Set16((short)0xF81F), mRed = V::Set16((short)0xF800);
     const Vec mGreen = V::Set16(0x07E0), mBlue = V::Set16(0x001F);
     const Vec w10 = V::Sll16(w, 10);
     const Vec rb = V::MulHiU16(V::And(dp, mRedBlue), w10);
     const Vec gw = V::MulHiU16(V::AndNot(mRedBlue, dp), w10);
     const Vec r = V::AddUS16(V::And(rb, mRed), sp);
-    const Vec g = V::Min16(V::Add16(V::And(gw, mGreen), V::And(sp, mGreen)), mGreen);
+    const Vec g = V::Min16(V::Add16(gw, V::And(sp, mGreen)), V::Set16(0x07FF));
     const Vec b = V::Min16(V::Add16(V::And(rb, mBlue), V::And(sp, mBlue)), mBlue);
-    return V::SelectEq16(w, V::Set16(63), dp, V::OrAnd(V::Or(g, b), r, mRed));
+    V::StoreUnlessEq16(p, V::OrAnd(V::OrAnd(b, g, mGreen), r, mRed), w, V::Set16(63));
   }
 
   // Two vectors of pixels a step, whose alpha bytes fill one vector. Where a
@@ -335,28 +338,26 @@ struct CMvSimd {
       const Vec a = V::Load(pAlpha + i), w = V::SubUS8(m63, a);
       const unsigned nKeep = V::ZeroHalves(a), nCopy = V::ZeroHalves(w);
       if ((nKeep | nCopy) == 0) {
-        const Vec r0 = PerPixel565(V::Load(d + i), V::Load(s + i), V::WidenLo8(w));
-        const Vec r1 = PerPixel565(V::Load(d + i + N16), V::Load(s + i + N16), V::WidenHi8(w));
-        V::Store(d + i, r0);
-        V::Store(d + i + N16, r1);
+        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w));
+        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w));
         continue;
       }
       if (nKeep & 1) {
       } else if (nCopy & 1) {
         V::Store(d + i, V::Load(s + i));
       } else {
-        V::Store(d + i, PerPixel565(V::Load(d + i), V::Load(s + i), V::WidenLo8(w)));
+        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w));
       }
       if (nKeep & 2) {
       } else if (nCopy & 2) {
         V::Store(d + i + N16, V::Load(s + i + N16));
       } else {
-        V::Store(d + i + N16, PerPixel565(V::Load(d + i + N16), V::Load(s + i + N16), V::WidenHi8(w)));
+        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w));
       }
     }
     if (i + N16 <= n) {
       const Vec w = V::SubUS16(V::Set16(63), V::LoadBytesAs16(pAlpha + i));
-      V::Store(d + i, PerPixel565(V::Load(d + i), V::Load(s + i), w));
+      PerPixel565(d + i, V::Load(s + i), w);
       i += N16;
     }
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);

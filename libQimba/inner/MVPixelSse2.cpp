@@ -67,10 +67,10 @@ struct CMvSse2 {
   }
   // a | (b & m).
   static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm_or_si128(a, _mm_and_si128(b, m)); }
-  // Lanes of a where x equals y, else of b.
-  static Vec SelectEq16(Vec x, Vec y, Vec a, Vec b) {
+  // v stored at p but in the lanes where x equals y.
+  static void StoreUnlessEq16(void* p, Vec v, Vec x, Vec y) {
     const Vec m = _mm_cmpeq_epi16(x, y);
-    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+    Store(p, _mm_or_si128(_mm_and_si128(m, Load(p)), _mm_andnot_si128(m, v)));
   }
 };
 
