@@ -58,8 +58,8 @@ struct CMvAvx512 {
   static Vec WidenHi8(Vec v) { return _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1)); }
   // Bit 0 set where the low half of v is all zero bytes, bit 1 where the high half is.
   static unsigned ZeroHalves(Vec v) {
-    const unsigned long long m = _mm512_test_epi8_mask(v, v);
-    return ((unsigned)m == 0) | ((m >> 32) == 0) << 1;
+    const unsigned m = _mm512_test_epi64_mask(v, v);  // a bit per 8 bytes
+    return ((m & 0x0Fu) == 0) | ((m & 0xF0u) == 0) << 1;
   }
   // a | (b & m) in one three-way logic operation (its table over a, b, m).
   static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm512_ternarylogic_epi32(a, b, m, 0xF8); }
