@@ -313,17 +313,23 @@ struct CMvSimd {
   // its share. Red saturates at the top of its lane; green, over junk that
   // cannot carry into it, at 0x7FF; blue at its maximum in place. Alpha 0
   // (w = 63) keeps the destination.
-  static void PerPixel565(WORD* p, Vec sp, Vec w) {
+  // Made once a span and handed down, so that the compiler keeps them in registers.
+  struct CPerPixel565Masks {
+    Vec mRedBlue, mRed, mGreen, mBlue, mGreenJunk, m63;
+  };
+  static CPerPixel565Masks PerPixel565Masks() {
+    return {V::Set16((short)0xF81F), V::Set16((short)0xF800), V::Set16(0x07E0),
+            V::Set16(0x001F),        V::Set16(0x07FF),        V::Set16(63)};
+  }
+  static void PerPixel565(WORD* p, Vec sp, Vec w, const CPerPixel565Masks& k) {
     const Vec dp = V::Load(p);
-    const Vec mRedBlue = V::Set16((short)0xF81F), mRed = V::Set16((short)0xF800);
-    const Vec mGreen = V::Set16(0x07E0), mBlue = V::Set16(0x001F);
     const Vec w10 = V::Sll16(w, 10);
-    const Vec rb = V::MulHiU16(V::And(dp, mRedBlue), w10);
-    const Vec gw = V::MulHiU16(V::AndNot(mRedBlue, dp), w10);
-    const Vec r = V::AddUS16(V::And(rb, mRed), sp);
-    const Vec g = V::Min16(V::Add16(gw, V::And(sp, mGreen)), V::Set16(0x07FF));
-    const Vec b = V::Min16(V::Add16(V::And(rb, mBlue), V::And(sp, mBlue)), mBlue);
-    V::StoreUnlessEq16(p, V::OrAnd(V::OrAnd(b, g, mGreen), r, mRed), w, V::Set16(63));
+    const Vec rb = V::MulHiU16(V::And(dp, k.mRedBlue), w10);
+    const Vec gw = V::MulHiU16(V::AndNot(k.mRedBlue, dp), w10);
+    const Vec r = V::AddUS16(V::And(rb, k.mRed), sp);
+    const Vec g = V::Min16(V::Add16(gw, V::And(sp, k.mGreen)), k.mGreenJunk);
+    const Vec b = V::Min16(V::Add16(V::And(rb, k.mBlue), V::And(sp, k.mBlue)), k.mBlue);
+    V::StoreUnlessEq16(p, V::OrAnd(V::OrAnd(b, g, k.mGreen), r, k.mRed), w, k.m63);
   }
 
   // Two vectors of pixels a step, whose alpha bytes fill one vector. Where a
@@ -333,31 +339,32 @@ struct CMvSimd {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
     const Vec m63 = V::Set8(63);
+    const CPerPixel565Masks k = PerPixel565Masks();
     int i = 0;
     for (; i + 2 * N16 <= n; i += 2 * N16) {
       const Vec a = V::Load(pAlpha + i), w = V::SubUS8(m63, a);
       const unsigned nKeep = V::ZeroHalves(a), nCopy = V::ZeroHalves(w);
       if ((nKeep | nCopy) == 0) {
-        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w));
-        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w));
+        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w), k);
+        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w), k);
         continue;
       }
       if (nKeep & 1) {
       } else if (nCopy & 1) {
         V::Store(d + i, V::Load(s + i));
       } else {
-        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w));
+        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w), k);
       }
       if (nKeep & 2) {
       } else if (nCopy & 2) {
         V::Store(d + i + N16, V::Load(s + i + N16));
       } else {
-        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w));
+        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w), k);
       }
     }
     if (i + N16 <= n) {
       const Vec w = V::SubUS16(V::Set16(63), V::LoadBytesAs16(pAlpha + i));
-      PerPixel565(d + i, V::Load(s + i), w);
+      PerPixel565(d + i, V::Load(s + i), w, k);
       i += N16;
     }
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
