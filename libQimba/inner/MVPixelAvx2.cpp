@@ -28,6 +28,11 @@ struct CMvAvx2 {
   static Vec Zero() { return _mm256_setzero_si256(); }
   static Vec Set8(char v) { return _mm256_set1_epi8(v); }
   static Vec Set16(short v) { return _mm256_set1_epi16(v); }
+  // v as a value the optimiser cannot see into.
+  static Vec Opaque(Vec v) {
+    __asm__("" : "+x"(v));
+    return v;
+  }
   static Vec Set32(int v) { return _mm256_set1_epi32(v); }
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }

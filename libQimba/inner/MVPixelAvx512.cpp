@@ -41,6 +41,11 @@ struct CMvAvx512 {
   }
   static Vec Set8(char v) { return _mm512_set1_epi8(v); }
   static Vec Set16(short v) { return _mm512_set1_epi16(v); }
+  // v as a value the optimiser cannot see into.
+  static Vec Opaque(Vec v) {
+    __asm__("" : "+v"(v));
+    return v;
+  }
   static Vec And(Vec a, Vec b) { return _mm512_and_si512(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm512_andnot_si512(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm512_or_si512(a, b); }

@@ -313,13 +313,14 @@ struct CMvSimd {
   // its share. Red saturates at the top of its lane; green, over junk that
   // cannot carry into it, at 0x7FF; blue at its maximum in place. Alpha 0
   // (w = 63) keeps the destination.
-  // Made once a span and handed down, so that the compiler keeps them in registers.
+  // Made once a span, hidden from the optimiser (which would rather build
+  // each one again inside the loop than keep it in a register).
   struct CPerPixel565Masks {
     Vec mRedBlue, mRed, mGreen, mBlue, mGreenJunk, m63;
   };
   static CPerPixel565Masks PerPixel565Masks() {
-    return {V::Set16((short)0xF81F), V::Set16((short)0xF800), V::Set16(0x07E0),
-            V::Set16(0x001F),        V::Set16(0x07FF),        V::Set16(63)};
+    return {V::Opaque(V::Set16((short)0xF81F)), V::Opaque(V::Set16((short)0xF800)), V::Opaque(V::Set16(0x07E0)),
+            V::Opaque(V::Set16(0x001F)),        V::Opaque(V::Set16(0x07FF)),        V::Opaque(V::Set16(63))};
   }
   static void PerPixel565(WORD* p, Vec sp, Vec w, const CPerPixel565Masks& k) {
     const Vec dp = V::Load(p);

@@ -22,6 +22,11 @@ struct CMvSse2 {
   static Vec Zero() { return _mm_setzero_si128(); }
   static Vec Set8(char v) { return _mm_set1_epi8(v); }
   static Vec Set16(short v) { return _mm_set1_epi16(v); }
+  // v as a value the optimiser cannot see into.
+  static Vec Opaque(Vec v) {
+    __asm__("" : "+x"(v));
+    return v;
+  }
   static Vec Set32(int v) { return _mm_set1_epi32(v); }
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
