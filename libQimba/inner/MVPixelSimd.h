@@ -304,15 +304,6 @@ struct CMvSimd {
     qimba::MvPortableMixColor565(d + i, n - i, crColor, nAlpha);
   }
 
-  // ((d * w) >> 6) + s per channel, stopping at the channel's maximum, with
-  // w = 63 - alpha (alphas from 63 on give w = 0, the source itself), stored
-  // at p over the destination there. One high multiply by w << 10 weighs red
-  // and blue together: red's product lands in bits 11..15 above junk, blue's
-  // in bits 0..4 (below 2^11 before the shift, it cannot reach red's); a
-  // second one weighs green, floor(g * w / 2) < 2^11, whose bits 5..10 are
-  // its share. Red saturates at the top of its lane; green, over junk that
-  // cannot carry into it, at 0x7FF; blue at its maximum in place. Alpha 0
-  // (w = 63) keeps the destination.
   // Made once a span, hidden from the optimiser (which would rather build
   // each one again inside the loop than keep it in a register).
   struct CPerPixel565Masks {
@@ -322,6 +313,16 @@ struct CMvSimd {
     return {V::Opaque(V::Set16((short)0xF81F)), V::Opaque(V::Set16((short)0xF800)), V::Opaque(V::Set16(0x07E0)),
             V::Opaque(V::Set16(0x001F)),        V::Opaque(V::Set16(0x07FF)),        V::Opaque(V::Set16(63))};
   }
+
+  // ((d * w) >> 6) + s per channel, stopping at the channel's maximum, with
+  // w = 63 - alpha (alphas from 63 on give w = 0, the source itself), stored
+  // at p over the destination there. One high multiply by w << 10 weighs red
+  // and blue together: red's product lands in bits 11..15 above junk, blue's
+  // in bits 0..4 (below 2^11 before the shift, it cannot reach red's); a
+  // second one weighs green, floor(g * w / 2) < 2^11, whose bits 5..10 are
+  // its share. Red saturates at the top of its lane; green, over junk that
+  // cannot carry into it, at 0x7FF; blue at its maximum in place. Alpha 0
+  // (w = 63) keeps the destination.
   static void PerPixel565(WORD* p, Vec sp, Vec w, const CPerPixel565Masks& k) {
     const Vec dp = V::Load(p);
     const Vec w10 = V::Sll16(w, 10);
@@ -333,9 +334,17 @@ struct CMvSimd {
     V::StoreUnlessEq16(p, V::OrAnd(V::OrAnd(b, g, k.mGreen), r, k.mRed), w, k.m63);
   }
 
-  // Two vectors of pixels a step, whose alpha bytes fill one vector. Where a
-  // vector's alphas are all 0 its destination stays, where all reach 63 it is
-  // the source: skins' alpha arrays are mostly both.
+  // One vector: kept where its alphas are all 0, the source where all reach
+  // 63, else blended.
+  static void PerPixelVector565(WORD* p, const WORD* ps, Vec w, unsigned bKeep, unsigned bCopy,
+                                const CPerPixel565Masks& k) {
+    if (bKeep) return;
+    if (bCopy) V::Store(p, V::Load(ps));
+    else PerPixel565(p, V::Load(ps), w, k);
+  }
+
+  // Two vectors of pixels a step, whose alpha bytes fill one vector; whole
+  // vectors of alpha 0 or 63 are common in skins' alpha arrays.
   static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
@@ -346,22 +355,13 @@ struct CMvSimd {
       const Vec a = V::Load(pAlpha + i), w = V::SubUS8(m63, a);
       const unsigned nKeep = V::ZeroHalves(a), nCopy = V::ZeroHalves(w);
       if ((nKeep | nCopy) == 0) {
+        // Both blended, tested once: the rule wherever alpha varies.
         PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w), k);
         PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w), k);
         continue;
       }
-      if (nKeep & 1) {
-      } else if (nCopy & 1) {
-        V::Store(d + i, V::Load(s + i));
-      } else {
-        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w), k);
-      }
-      if (nKeep & 2) {
-      } else if (nCopy & 2) {
-        V::Store(d + i + N16, V::Load(s + i + N16));
-      } else {
-        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w), k);
-      }
+      PerPixelVector565(d + i, s + i, V::WidenLo8(w), nKeep & 1, nCopy & 1, k);
+      PerPixelVector565(d + i + N16, s + i + N16, V::WidenHi8(w), nKeep & 2, nCopy & 2, k);
     }
     if (i + N16 <= n) {
       const Vec w = V::SubUS16(V::Set16(63), V::LoadBytesAs16(pAlpha + i));
