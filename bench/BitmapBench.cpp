@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -103,6 +105,38 @@ void BM_AlphaBlendPerPixel(benchmark::State& state) {
   Rate(state, w * h);
 }
 
+// The source's alpha array as a screen of anti-aliased round-cornered buttons:
+// 100 x 48 cells, each a 92 x 40 button with 12-pixel corners inside a
+// transparent 4-pixel margin, its edge ramped over one pixel. About 20 % of
+// the pixels are 0, 76 % are 63 and 4 % lie between.
+void PaintButtonMask(CQimbaGenericBitmap& bmp) {
+  const int w = bmp.GetWidth(), h = bmp.GetHeight(), nStride = (w + 1) & ~1;
+  BYTE* pAlpha = bmp.GetData()->pAlphaBits;
+  const double fHalfW = 46, fHalfH = 20, fRadius = 12;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Distance from the button's outline, negative inside.
+      const double fX = std::fabs(x % 100 + 0.5 - 50) - (fHalfW - fRadius);
+      const double fY = std::fabs(y % 48 + 0.5 - 24) - (fHalfH - fRadius);
+      const double fOut = std::hypot(std::max(fX, 0.0), std::max(fY, 0.0)) + std::min(std::max(fX, fY), 0.0) - fRadius;
+      const double fCover = std::min(std::max(0.5 - fOut, 0.0), 1.0);
+      pAlpha[(size_t)y * nStride + x] = (BYTE)std::lround(fCover * 63);
+    }
+}
+
+// The per-pixel blend of a source whose alpha is the button screen above.
+void BM_AlphaBlendPerPixelButtons(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
+  Pair pair(nBits, w, h);
+  PaintButtonMask(*pair.pSrc);
+  const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
+  for (auto _ : state) {
+    pair.pDst->AlphaBlend(0, 0, w, h, pair.pSrc, 0, 0, bf);
+    benchmark::ClobberMemory();
+  }
+  Rate(state, w * h);
+}
+
 // range(3): the constant alpha, one of each level: 64, 128, 192, 255, 100.
 void BM_AlphaBlendConstant(benchmark::State& state) {
   const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
@@ -185,6 +219,7 @@ BENCHMARK(BM_Memcpy)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_Memset)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_PixmanOver)->Apply([](auto* b) { Sizes(b, {32}, {}); });
 BENCHMARK(BM_AlphaBlendPerPixel)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
+BENCHMARK(BM_AlphaBlendPerPixelButtons)->Apply([](auto* b) { Sizes(b, {16}, {}); });
 BENCHMARK(BM_AlphaBlendConstant)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 192, 255, 100}); });
 BENCHMARK(BM_MixColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 100}); });
 BENCHMARK(BM_SetHSLOffsetHue)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });

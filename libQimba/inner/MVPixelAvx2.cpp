@@ -28,6 +28,11 @@ struct CMvAvx2 {
   static Vec Zero() { return _mm256_setzero_si256(); }
   static Vec Set8(char v) { return _mm256_set1_epi8(v); }
   static Vec Set16(short v) { return _mm256_set1_epi16(v); }
+  // v as a value the optimiser cannot see into.
+  static Vec Opaque(Vec v) {
+    __asm__("" : "+x"(v));
+    return v;
+  }
   static Vec Set32(int v) { return _mm256_set1_epi32(v); }
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
@@ -85,6 +90,24 @@ struct CMvAvx2 {
   static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.
   static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
+  static Vec SubUS8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+  static Vec SubUS16(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
+  // The bytes of the low, respectively high, half of v as 16-bit lanes.
+  static Vec WidenLo8(Vec v) { return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)); }
+  static Vec WidenHi8(Vec v) { return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)); }
+  // Bit 0 set where the low half of v is all zero bytes, bit 1 where the high half is.
+  static unsigned ZeroHalves(Vec v) {
+    const unsigned m = (unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+    return ((m & 0xFFFFu) == 0xFFFFu) | ((m >> 16) == 0xFFFFu) << 1;
+  }
+  // a | (b & m).
+  static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm256_or_si256(a, _mm256_and_si256(b, m)); }
+  // v stored at p but in the lanes where x equals y.
+  static void StoreUnlessEq16(void* p, Vec v, Vec x, Vec y) {
+    Store(p, _mm256_blendv_epi8(v, Load(p), _mm256_cmpeq_epi16(x, y)));
+  }
+  // Each 16-bit lane's low byte from lo, its high byte from hi.
+  static Vec JoinBytes16(Vec lo, Vec hi) { return _mm256_blendv_epi8(lo, hi, _mm256_set1_epi16((short)0xFF00)); }
 };
 
 }  // namespace

@@ -199,13 +199,13 @@ struct CMvSimd {
   // green, which is taken times 4 (the sums stay below 2^15: no saturation).
   static Vec ExactPairs565(Vec dp, Vec sp, Vec wBlue, Vec wRed) {
     const Vec d3 = V::Srl16(dp, 3);
-    const Vec bp = V::Or(V::And(dp, V::Set16(0x001F)), V::And(V::Sll16(sp, 8), V::Set16(0x1F00)));
-    const Vec rp = V::Or(V::Srl16(sp, 11), V::And(d3, V::Set16(0x1F00)));
-    const Vec gp = V::Or(V::And(d3, V::Set16(0x00FC)), V::And(V::Sll16(sp, 5), V::Set16((short)0xFC00)));
+    const Vec bp = V::And(V::JoinBytes16(dp, V::Sll16(sp, 8)), V::Set16(0x1F1F));
+    const Vec rp = V::OrAnd(V::Srl16(sp, 11), d3, V::Set16(0x1F00));
+    const Vec gp = V::And(V::JoinBytes16(d3, V::Sll16(sp, 5)), V::Set16((short)0xFCFC));
     const Vec b = V::Srl16(V::MulAddBytes(bp, wBlue), 6);
-    const Vec r = V::And(V::Sll16(V::MulAddBytes(rp, wRed), 5), V::Set16((short)0xF800));
-    const Vec g = V::And(V::Srl16(V::MulAddBytes(gp, wBlue), 3), V::Set16(0x07E0));
-    return V::Or(V::Or(r, g), b);
+    const Vec r = V::Sll16(V::MulAddBytes(rp, wRed), 5);
+    const Vec g = V::Srl16(V::MulAddBytes(gp, wBlue), 3);
+    return V::OrAnd(V::OrAnd(b, g, V::Set16(0x07E0)), r, V::Set16((short)0xF800));
   }
 
   template <int Level>
@@ -234,7 +234,7 @@ struct CMvSimd {
     if (nLevel == 1) i = Shift565Loop<1>(d, s, n);
     else if (nLevel == 2) i = Shift565Loop<2>(d, s, n);
     else if (nLevel == 3) i = Shift565Loop<3>(d, s, n);
-    if (nLevel == 5 && V::kMulAddBytes) {
+    if (nLevel == 5) {
       if constexpr (V::kMulAddBytes) {
         const int wd = (255 - nAlpha) >> 2, ws = nAlpha >> 2;
         const Vec wBlue = V::Set16((short)((ws << 8) | wd)), wRed = V::Set16((short)((wd << 8) | ws));
@@ -244,15 +244,19 @@ struct CMvSimd {
           V::Store(d + i, r0);
           V::Store(d + i + N16, r1);
         }
-      }
-    } else if (nLevel == 5) {
-      const Vec wd = V::Set16((short)((255 - nAlpha) >> 2)), ws = V::Set16((short)(nAlpha >> 2));
-      const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F);
-      for (; i + N16 <= n; i += N16) {
-        const Vec sp = V::Load(s + i);
-        const Vec sr = V::Mul16(V::Srl16(sp, 11), ws), sg = V::Mul16(V::And(V::Srl16(sp, 5), m6), ws);
-        const Vec sb = V::Mul16(V::And(sp, m5), ws);
-        V::Store(d + i, Exact565(V::Load(d + i), sr, sg, sb, wd));
+        if (i + N16 <= n) {
+          V::Store(d + i, ExactPairs565(V::Load(d + i), V::Load(s + i), wBlue, wRed));
+          i += N16;
+        }
+      } else {
+        const Vec wd = V::Set16((short)((255 - nAlpha) >> 2)), ws = V::Set16((short)(nAlpha >> 2));
+        const Vec m6 = V::Set16(0x3F), m5 = V::Set16(0x1F);
+        for (; i + N16 <= n; i += N16) {
+          const Vec sp = V::Load(s + i);
+          const Vec sr = V::Mul16(V::Srl16(sp, 11), ws), sg = V::Mul16(V::And(V::Srl16(sp, 5), m6), ws);
+          const Vec sb = V::Mul16(V::And(sp, m5), ws);
+          V::Store(d + i, Exact565(V::Load(d + i), sr, sg, sb, wd));
+        }
       }
     }
     qimba::MvPortableBlendConst565(d + i, s + i, n - i, nAlpha);
@@ -300,35 +304,69 @@ struct CMvSimd {
     qimba::MvPortableMixColor565(d + i, n - i, crColor, nAlpha);
   }
 
-  // ((d * w) >> 6) + s per channel, stopping at the channel's maximum, with
-  // w = 63 - alpha: the channels are weighed in place by 16-bit high
-  // multiplies (red and blue together: their products cannot overlap), and
-  // the sums saturate at the top of their lanes. Weight 0 gives the source
-  // itself, so only alpha 0 (keep the destination) needs a mask.
-  static Vec PerPixel565(Vec dp, Vec sp, Vec a) {
-    const Vec w = V::Sub16(V::Set16(63), V::Min16(a, V::Set16(63)));
-    const Vec mTop5 = V::Set16((short)0xF800);
-    const Vec rb = V::And(dp, V::Set16((short)0xF81F));
-    // rb * w: blue's product in bits 0..10, red's from bit 11 on.
-    const Vec lo = V::Mul16(rb, w), hi = V::MulHiU16(rb, w);
-    const Vec r = V::And(V::AddUS16(V::And(V::Sll16(hi, 10), mTop5), sp), mTop5);
-    const Vec b = V::Srl16(V::AddUS16(V::And(V::Sll16(lo, 5), mTop5), V::Sll16(sp, 11)), 11);
-    const Vec gw = V::MulHiU16(V::Sll16(V::And(dp, V::Set16(0x07E0)), 5), w);
-    const Vec g = V::And(V::Srl16(V::AddUS16(V::Sll16(gw, 10), V::Sll16(sp, 5)), 5), V::Set16(0x07E0));
-    const Vec blended = V::Or(V::Or(r, g), b);
-    const Vec mKeep = V::CmpEq16(a, V::Zero());
-    return V::Or(V::And(mKeep, dp), V::AndNot(mKeep, blended));
+  // Made once a span, hidden from the optimiser (which would rather build
+  // each one again inside the loop than keep it in a register).
+  struct CPerPixel565Masks {
+    Vec mRedBlue, mRed, mGreen, mBlue, mGreenJunk, m63;
+  };
+  static CPerPixel565Masks PerPixel565Masks() {
+    return {V::Opaque(V::Set16((short)0xF81F)), V::Opaque(V::Set16((short)0xF800)), V::Opaque(V::Set16(0x07E0)),
+            V::Opaque(V::Set16(0x001F)),        V::Opaque(V::Set16(0x07FF)),        V::Opaque(V::Set16(63))};
   }
 
+  // ((d * w) >> 6) + s per channel, stopping at the channel's maximum, with
+  // w = 63 - alpha (alphas from 63 on give w = 0, the source itself), stored
+  // at p over the destination there. One high multiply by w << 10 weighs red
+  // and blue together: red's product lands in bits 11..15 above junk, blue's
+  // in bits 0..4 (below 2^11 before the shift, it cannot reach red's); a
+  // second one weighs green, floor(g * w / 2) < 2^11, whose bits 5..10 are
+  // its share. Red saturates at the top of its lane; green, over junk that
+  // cannot carry into it, at 0x7FF; blue at its maximum in place. Alpha 0
+  // (w = 63) keeps the destination.
+  static void PerPixel565(WORD* p, Vec sp, Vec w, const CPerPixel565Masks& k) {
+    const Vec dp = V::Load(p);
+    const Vec w10 = V::Sll16(w, 10);
+    const Vec rb = V::MulHiU16(V::And(dp, k.mRedBlue), w10);
+    const Vec gw = V::MulHiU16(V::AndNot(k.mRedBlue, dp), w10);
+    const Vec r = V::AddUS16(V::And(rb, k.mRed), sp);
+    const Vec g = V::Min16(V::Add16(gw, V::And(sp, k.mGreen)), k.mGreenJunk);
+    const Vec b = V::Min16(V::Add16(V::And(rb, k.mBlue), V::And(sp, k.mBlue)), k.mBlue);
+    V::StoreUnlessEq16(p, V::OrAnd(V::OrAnd(b, g, k.mGreen), r, k.mRed), w, k.m63);
+  }
+
+  // One vector: kept where its alphas are all 0, the source where all reach
+  // 63, else blended.
+  static void PerPixelVector565(WORD* p, const WORD* ps, Vec w, unsigned bKeep, unsigned bCopy,
+                                const CPerPixel565Masks& k) {
+    if (bKeep) return;
+    if (bCopy) V::Store(p, V::Load(ps));
+    else PerPixel565(p, V::Load(ps), w, k);
+  }
+
+  // Two vectors of pixels a step, whose alpha bytes fill one vector; whole
+  // vectors of alpha 0 or 63 are common in skins' alpha arrays.
   static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
+    const Vec m63 = V::Set8(63);
+    const CPerPixel565Masks k = PerPixel565Masks();
     int i = 0;
     for (; i + 2 * N16 <= n; i += 2 * N16) {
-      const Vec r0 = PerPixel565(V::Load(d + i), V::Load(s + i), V::LoadBytesAs16(pAlpha + i));
-      const Vec r1 = PerPixel565(V::Load(d + i + N16), V::Load(s + i + N16), V::LoadBytesAs16(pAlpha + i + N16));
-      V::Store(d + i, r0);
-      V::Store(d + i + N16, r1);
+      const Vec a = V::Load(pAlpha + i), w = V::SubUS8(m63, a);
+      const unsigned nKeep = V::ZeroHalves(a), nCopy = V::ZeroHalves(w);
+      if ((nKeep | nCopy) == 0) {
+        // Both blended, tested once: the rule wherever alpha varies.
+        PerPixel565(d + i, V::Load(s + i), V::WidenLo8(w), k);
+        PerPixel565(d + i + N16, V::Load(s + i + N16), V::WidenHi8(w), k);
+        continue;
+      }
+      PerPixelVector565(d + i, s + i, V::WidenLo8(w), nKeep & 1, nCopy & 1, k);
+      PerPixelVector565(d + i + N16, s + i + N16, V::WidenHi8(w), nKeep & 2, nCopy & 2, k);
+    }
+    if (i + N16 <= n) {
+      const Vec w = V::SubUS16(V::Set16(63), V::LoadBytesAs16(pAlpha + i));
+      PerPixel565(d + i, V::Load(s + i), w, k);
+      i += N16;
     }
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
   }

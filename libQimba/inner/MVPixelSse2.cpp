@@ -22,6 +22,11 @@ struct CMvSse2 {
   static Vec Zero() { return _mm_setzero_si128(); }
   static Vec Set8(char v) { return _mm_set1_epi8(v); }
   static Vec Set16(short v) { return _mm_set1_epi16(v); }
+  // v as a value the optimiser cannot see into.
+  static Vec Opaque(Vec v) {
+    __asm__("" : "+x"(v));
+    return v;
+  }
   static Vec Set32(int v) { return _mm_set1_epi32(v); }
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
@@ -55,6 +60,23 @@ struct CMvSse2 {
   static Vec UnpackLo64(Vec a, Vec b) { return _mm_unpacklo_epi64(a, b); }
   static Vec UnpackHi64(Vec a, Vec b) { return _mm_unpackhi_epi64(a, b); }
   static Vec PackUS16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
+  static Vec SubUS8(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
+  static Vec SubUS16(Vec a, Vec b) { return _mm_subs_epu16(a, b); }
+  // The bytes of the low, respectively high, half of v as 16-bit lanes.
+  static Vec WidenLo8(Vec v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+  static Vec WidenHi8(Vec v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+  // Bit 0 set where the low half of v is all zero bytes, bit 1 where the high half is.
+  static unsigned ZeroHalves(Vec v) {
+    const unsigned m = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    return ((m & 0xFFu) == 0xFFu) | ((m >> 8) == 0xFFu) << 1;
+  }
+  // a | (b & m).
+  static Vec OrAnd(Vec a, Vec b, Vec m) { return _mm_or_si128(a, _mm_and_si128(b, m)); }
+  // v stored at p but in the lanes where x equals y.
+  static void StoreUnlessEq16(void* p, Vec v, Vec x, Vec y) {
+    const Vec m = _mm_cmpeq_epi16(x, y);
+    Store(p, _mm_or_si128(_mm_and_si128(m, Load(p)), _mm_andnot_si128(m, v)));
+  }
 };
 
 }  // namespace

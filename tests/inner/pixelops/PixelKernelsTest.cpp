@@ -23,7 +23,7 @@ std::vector<const MvPixelKernels*> CandidateSets(int nBitsPixel) {
   sets.push_back(MvGetPixelKernels(nBitsPixel, MV_KERNELS_FAST));
   // Every vector set the machine runs, not only the one the dispatcher picks.
   for (const MvPixelKernels* p : {MvGetSse2Kernels565(), MvGetSse2Kernels32(), MvGetAvx2Kernels565(),
-                                  MvGetAvx2Kernels32()})
+                                  MvGetAvx2Kernels32(), MvGetAvx512Kernels565()})
     if (p != NULL && p->nBitsPixel == nBitsPixel) sets.push_back(p);
   return sets;
 }
@@ -190,6 +190,31 @@ TEST_P(PixelKernels, PerPixelBlendMatchesReference) {
         ASSERT_EQ(want, got) << pSet->pName << " n=" << n << " round=" << nRound;
       }
     }
+  }
+}
+
+// Alpha arrays as skins have them: runs of transparent (0), opaque (63 and
+// above) and edge values, long enough to fill whole vectors of every set and
+// starting anywhere within one, so whole-vector shortcuts meet every border.
+TEST(PixelKernelsPerPixel565, MaskLikeAlphaRunsMatchReference) {
+  const int n = 1531;
+  std::mt19937 rng(77);
+  const std::vector<WORD> src = RandomPixels<WORD>(rng, n), dst = RandomPixels<WORD>(rng, n);
+  for (int nRound = 0; nRound < 40; ++nRound) {
+    std::vector<BYTE> alpha;
+    while ((int)alpha.size() < n) {
+      const int nRun = 1 + (int)(rng() % 200), nKind = (int)(rng() % 4);
+      for (int k = 0; k < nRun; ++k)
+        alpha.push_back((BYTE)(nKind == 0 ? 0 : nKind == 1 ? 63 : nKind == 2 ? 63 + rng() % 193 : rng() % 64));
+    }
+    for (const MvPixelKernels* pSet : CandidateSets(16))
+      for (int nFirst : {0, 1, 7, 31}) {
+        std::vector<WORD> want = dst, got = dst;
+        MvGetReferenceKernels565()->pfnBlendPerPixel(want.data() + nFirst, src.data() + nFirst, alpha.data() + nFirst,
+                                                     n - nFirst);
+        pSet->pfnBlendPerPixel(got.data() + nFirst, src.data() + nFirst, alpha.data() + nFirst, n - nFirst);
+        ASSERT_EQ(want, got) << pSet->pName << " round " << nRound << " from " << nFirst;
+      }
   }
 }
 
