@@ -60,6 +60,7 @@ class display {
 
   // Brings the pixels of the rectangle (already inside the display) up to date
   // from the device; capture sources read the screen here, others do nothing.
+  // A capture source may move its pixels here: read pixels() after it.
   virtual bool refresh(int x, int y, int cx, int cy);
   // Called after drawing on the display: bumps the frame counter.
   virtual void mark_written();
