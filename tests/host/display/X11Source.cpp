@@ -92,6 +92,49 @@ TEST_P(X11Source, CapturesTheScreenExactlyAndRefusesWrites) {
   DeleteDC(hScreen);
 }
 
+// Whole-screen reads one after the other, the screen changing between them:
+// the first is a plain request, the later ones go through shared memory, and
+// each gives the screen as it is then, also to the single pixels read after it.
+TEST_P(X11Source, EachWholeReadGivesTheScreenAsItIsThen) {
+  const std::string strXvfb = qtest::FindProgram("Xvfb");
+  if (strXvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  const int nDepth = GetParam();
+  qtest::Xvfb server(strXvfb, nDepth == 16 ? "40x30x16" : "40x30x24");
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+
+  ScopedDisplay display("x11:" + server.Name(), nullptr);
+  HDC hScreen = CreateDCW(TEXT("DISPLAY"), NULL, NULL, NULL);
+  ASSERT_NE(nullptr, hScreen);
+  HDC hMem = CreateCompatibleDC(hScreen);
+  HBITMAP hbm = displaytest::make_dib(40, 30, 32, NULL);
+  HGDIOBJ hOld = SelectObject(hMem, hbm);
+  const Box kScreens[] = {{0, 0, 40, 30, 0xFF, 0x00, 0x00},
+                          {0, 0, 40, 30, 0x00, 0xFF, 0x00},
+                          {0, 0, 40, 30, 0x10, 0x20, 0xF0},
+                          {0, 0, 40, 30, 0xFF, 0xFF, 0xFF}};
+  for (const Box& screen : kScreens) {
+    const Box kDrawn[] = {screen, {7, 5, 3, 2, 0x80, 0x40, 0x20}};
+    ASSERT_TRUE(xdraw::draw_boxes(server.Name(), kDrawn, 2));
+    const COLORREF crScreen = RGB(screen.r, screen.g, screen.b);
+    const COLORREF crBox = RGB(0x80, 0x40, 0x20);
+    const COLORREF crExpectedScreen = nDepth == 16 ? displaytest::as_stored(crScreen, 16) : crScreen;
+    const COLORREF crExpectedBox = nDepth == 16 ? displaytest::as_stored(crBox, 16) : crBox;
+    ASSERT_TRUE(BitBlt(hMem, 0, 0, 40, 30, hScreen, 0, 0, SRCCOPY));
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const bool bInBox = x >= 7 && x < 10 && y >= 5 && y < 7;
+        ASSERT_EQ(bInBox ? crExpectedBox : crExpectedScreen, GetPixel(hMem, x, y)) << x << "," << y;
+      }
+    EXPECT_EQ(crExpectedBox, GetPixel(hScreen, 8, 6));
+    EXPECT_EQ(crExpectedScreen, GetPixel(hScreen, 39, 29));
+  }
+
+  SelectObject(hMem, hOld);
+  DeleteObject(hbm);
+  DeleteDC(hMem);
+  DeleteDC(hScreen);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, X11Source, ::testing::Values(16, 24));
 
 }  // namespace
