@@ -1,19 +1,22 @@
 // An X server's screen as a read-only capture source, spoken to through
-// libxcb. A whole-screen read is one GetImage request, whose reply becomes
-// the display's pixels where the server's layout is already ours (no second
-// buffer to fault in and fill); from the second whole-screen read on, the
-// screen comes through a MIT-SHM segment instead, which pays for itself only
-// when it is used again (its set-up is a round trip, and both processes fault
-// in its pages on first touch). Smaller reads ask for their rectangle.
-// Pixels are converted exactly to 32 bits (bytes blue, green, red, alpha 0):
-// channels narrower than 8 bits replicate their high bits, wider ones keep the
-// top 8.
+// libxcb. The first large read (a capture of the whole screen) is handed to
+// the blit in bands of rows, asked for all at once with GetImage, so the
+// process never holds a second copy of the screen on fresh pages; from the
+// second large read on, the screen comes through a MIT-SHM segment, which
+// pays for itself only when it is used again (its set-up is a round trip,
+// and both processes fault in its pages on first touch). Other reads ask for
+// their rectangle; a whole-screen reply becomes the display's pixels where
+// the server's layout is already ours. Pixels are converted exactly to 32
+// bits (bytes blue, green, red, alpha 0): channels narrower than 8 bits
+// replicate their high bits, wider ones keep the top 8.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "devices.h"
 
@@ -135,16 +138,22 @@ class x11_display : public display {
     xcb_disconnect(m_pConnection);
   }
 
+  band_read read_bands(int x, int y, int cx, int cy, band_sink& rSink) override {
+    if (cx <= 0 || cy <= 0 || !is_large(cx, cy)) return band_read::not_offered;
+    // The first large read goes by bands; from the second on, shared memory
+    // serves (through refresh) where the server has it.
+    if (++m_nLargeReads == 2) attach_shm();
+    if (m_pShm != nullptr) return band_read::not_offered;
+    return read_in_bands(x, y, cx, cy, rSink) ? band_read::done : band_read::failed;
+  }
+
   bool refresh(int x, int y, int cx, int cy) override {
     if (cx <= 0 || cy <= 0) return true;
     // Large reads take the whole screen; small ones (a pixel, a few rows) ask
     // for just their rectangle.
-    if ((int64_t)cx * cy >= (int64_t)m_nWidth * m_nHeight) {
-      if (++m_nWholeReads == 2) attach_shm();
-      if (m_pShm != nullptr && read_through_shm()) {
-        convert(m_pShm, m_layout.row_bytes(m_nWidth), x, y, x, y, cx, cy);
-        return true;
-      }
+    if (is_large(cx, cy) && m_pShm != nullptr && read_through_shm()) {
+      convert(m_pShm, m_layout.row_bytes(m_nWidth), x, y, pixel_at(x, y), m_nStride, cx, cy);
+      return true;
     }
     xcb_get_image_cookie_t cookie = xcb_get_image(m_pConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
                                                   (int16_t)x, (int16_t)y, (uint16_t)cx, (uint16_t)cy, ~0u);
@@ -160,18 +169,68 @@ class x11_display : public display {
     }
     uint8_t* pData = xcb_get_image_data(pReply);
     if (m_bCanHoldReply && cx == m_nWidth && cy == m_nHeight) {
-      clear_alpha(pData);
+      clear_alpha(pData, (size_t)cx * (size_t)cy);
       m_pHeldReply.reset(pReply);
       m_pBuffer.reset();
       m_pPixels = pData;
       return true;
     }
-    convert(pData, nRowBytes, 0, 0, x, y, cx, cy);
+    convert(pData, nRowBytes, 0, 0, pixel_at(x, y), m_nStride, cx, cy);
     std::free(pReply);
     return true;
   }
 
  private:
+  // Bands small enough for the allocator to serve every reply from one
+  // reused block, instead of mapping fresh pages for the whole screen.
+  static constexpr int64_t kBandBytes = 64 * 1024;
+
+  bool is_large(int cx, int cy) const { return (int64_t)cx * cy >= (int64_t)m_nWidth * m_nHeight; }
+  uint8_t* pixel_at(int x, int y) const { return m_pPixels + (ptrdiff_t)y * m_nStride + (ptrdiff_t)x * 4; }
+
+  // All bands are asked for at once, so the server sends them back to back.
+  bool read_in_bands(int x, int y, int cx, int cy, band_sink& rSink) {
+    const int64_t nRowBytes = m_layout.row_bytes(cx);
+    const int nBandRows = (int)std::max<int64_t>(1, std::min<int64_t>(cy, kBandBytes / nRowBytes));
+    std::vector<xcb_get_image_cookie_t> cookies;
+    cookies.reserve((size_t)((cy + nBandRows - 1) / nBandRows));
+    for (int nTop = 0; nTop < cy; nTop += nBandRows) {
+      const int nRows = std::min(nBandRows, cy - nTop);
+      cookies.push_back(xcb_get_image(m_pConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, (int16_t)x,
+                                      (int16_t)(y + nTop), (uint16_t)cx, (uint16_t)nRows, ~0u));
+    }
+    bool bOk = true;
+    for (size_t i = 0; i < cookies.size(); ++i) {
+      if (!bOk) {
+        xcb_discard_reply(m_pConnection, cookies[i].sequence);
+        continue;
+      }
+      const int nTop = (int)i * nBandRows;
+      const int nRows = std::min(nBandRows, cy - nTop);
+      xcb_generic_error_t* pError = nullptr;
+      xcb_get_image_reply_t* pReply = xcb_get_image_reply(m_pConnection, cookies[i], &pError);
+      std::free(pError);
+      // The reply comes from outside: it must hold every row it is read for.
+      bOk = pReply != nullptr && xcb_get_image_data_length(pReply) >= nRowBytes * nRows;
+      if (bOk) take_band(xcb_get_image_data(pReply), nRowBytes, nTop, nRows, cx, rSink);
+      std::free(pReply);
+    }
+    return bOk;
+  }
+
+  // A band in our layout: in place where only the alpha byte differs.
+  void take_band(uint8_t* pData, int64_t nRowBytes, int nTop, int nRows, int cx, band_sink& rSink) {
+    if (m_layout.plain32()) {
+      clear_alpha(pData, (size_t)cx * (size_t)nRows);
+      rSink.take_band(nTop, nRows, pData, (ptrdiff_t)nRowBytes);
+      return;
+    }
+    const ptrdiff_t nOutStride = (ptrdiff_t)cx * 4;
+    m_band.resize((size_t)nOutStride * (size_t)nRows);
+    convert(pData, nRowBytes, 0, 0, m_band.data(), nOutStride, cx, nRows);
+    rSink.take_band(nTop, nRows, m_band.data(), nOutStride);
+  }
+
   // A segment the server writes the whole screen into; none when the server
   // has no MIT-SHM or refuses the segment.
   void attach_shm() {
@@ -208,21 +267,22 @@ class x11_display : public display {
     return pReply != nullptr;
   }
 
-  // The whole screen in our layout, in place: only the alpha byte differs.
-  void clear_alpha(uint8_t* pImage) {
+  // nPixels of our layout in place, from an image where only the alpha byte
+  // differs (rows without padding).
+  static void clear_alpha(uint8_t* pImage, size_t nPixels) {
     uint32_t* p = reinterpret_cast<uint32_t*>(pImage);
-    const size_t n = (size_t)m_nWidth * (size_t)m_nHeight;
-    for (size_t i = 0; i < n; ++i) p[i] &= 0x00FFFFFFu;
+    for (size_t i = 0; i < nPixels; ++i) p[i] &= 0x00FFFFFFu;
   }
 
   // Copies the rectangle at (ix, iy) of an image with rows nRowBytes apart
-  // to (x, y) of the buffer.
-  void convert(const uint8_t* pImage, int64_t nRowBytes, int ix, int iy, int x, int y, int cx, int cy) {
+  // to pOut, rows nOutStride apart.
+  void convert(const uint8_t* pImage, int64_t nRowBytes, int ix, int iy, uint8_t* pOut,
+               ptrdiff_t nOutStride, int cx, int cy) {
     const bool bPlain32 = m_layout.plain32();
     const int nBytes = m_layout.nBitsPixel / 8;
     for (int j = 0; j < cy; ++j) {
       const uint8_t* s = pImage + (ptrdiff_t)(iy + j) * nRowBytes + (ptrdiff_t)ix * nBytes;
-      uint32_t* d = reinterpret_cast<uint32_t*>(m_pPixels + (ptrdiff_t)(y + j) * m_nStride) + x;
+      uint32_t* d = reinterpret_cast<uint32_t*>(pOut + (ptrdiff_t)j * nOutStride);
       if (bPlain32) {
         const uint32_t* s32 = reinterpret_cast<const uint32_t*>(s);
         for (int i = 0; i < cx; ++i) d[i] = s32[i] & 0x00FFFFFFu;
@@ -248,7 +308,8 @@ class x11_display : public display {
   std::unique_ptr<uint8_t, free_deleter> m_pBuffer;
   std::unique_ptr<xcb_get_image_reply_t, free_deleter> m_pHeldReply;
   bool m_bCanHoldReply = false;
-  int m_nWholeReads = 0;
+  std::vector<uint8_t> m_band;
+  int m_nLargeReads = 0;
   xcb_shm_seg_t m_segment = 0;
   uint8_t* m_pShm = nullptr;
 };
