@@ -5,10 +5,9 @@
 // second large read on, the screen comes through a MIT-SHM segment, which
 // pays for itself only when it is used again (its set-up is a round trip,
 // and both processes fault in its pages on first touch). Other reads ask for
-// their rectangle; a whole-screen reply becomes the display's pixels where
-// the server's layout is already ours. Pixels are converted exactly to 32
-// bits (bytes blue, green, red, alpha 0): channels narrower than 8 bits
-// replicate their high bits, wider ones keep the top 8.
+// their rectangle. Pixels are converted exactly to 32 bits (bytes blue,
+// green, red, alpha 0): channels narrower than 8 bits replicate their high
+// bits, wider ones keep the top 8.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -128,7 +127,6 @@ class x11_display : public display {
     m_nStride = display_stride(m_nWidth, 32);
     m_bWritable = false;
     m_pPixels = pBuffer;
-    m_bCanHoldReply = m_layout.plain32() && m_layout.row_bytes(m_nWidth) == m_nStride;
   }
   ~x11_display() override {
     if (m_pShm != nullptr) {
@@ -167,15 +165,7 @@ class x11_display : public display {
       std::free(pReply);
       return false;
     }
-    uint8_t* pData = xcb_get_image_data(pReply);
-    if (m_bCanHoldReply && cx == m_nWidth && cy == m_nHeight) {
-      clear_alpha(pData, (size_t)cx * (size_t)cy);
-      m_pHeldReply.reset(pReply);
-      m_pBuffer.reset();
-      m_pPixels = pData;
-      return true;
-    }
-    convert(pData, nRowBytes, 0, 0, pixel_at(x, y), m_nStride, cx, cy);
+    convert(xcb_get_image_data(pReply), nRowBytes, 0, 0, pixel_at(x, y), m_nStride, cx, cy);
     std::free(pReply);
     return true;
   }
@@ -303,11 +293,7 @@ class x11_display : public display {
   xcb_connection_t* m_pConnection;
   xcb_window_t m_root;
   image_layout m_layout;
-  // The pixels are in the buffer made at opening, or in the last whole-screen
-  // reply once one was taken.
   std::unique_ptr<uint8_t, free_deleter> m_pBuffer;
-  std::unique_ptr<xcb_get_image_reply_t, free_deleter> m_pHeldReply;
-  bool m_bCanHoldReply = false;
   std::vector<uint8_t> m_band;
   int m_nLargeReads = 0;
   xcb_shm_seg_t m_segment = 0;

@@ -44,15 +44,12 @@ bool open_source(HANDLE hSrc, bool bAllowBitmap, dc_target& rSource) {
   return false;
 }
 
-// Capture sources read the screen for the part that is about to be used; a
-// read may move their pixels, so the surface takes the pointer afresh.
-bool prepare_read(dc_target& rSource, int x, int y, int w, int h) {
-  if (!rSource.pDisplay) return true;
-  if (!rSource.pDisplay->refresh(x, y, w, h)) {
+// Capture sources read the screen for the part that is about to be used.
+bool prepare_read(const dc_target& rSource, int x, int y, int w, int h) {
+  if (rSource.pDisplay && !rSource.pDisplay->refresh(x, y, w, h)) {
     SetLastError(ERROR_READ_FAULT);
     return false;
   }
-  rSource.surf.pixels = rSource.pDisplay->pixels();
   return true;
 }
 
@@ -187,7 +184,7 @@ class band_copy : public band_sink {
 
 // A 1:1 (keyed) copy in surface coordinates, into every visible part.
 BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_t h,
-                dc_target& rSrc, int64_t xs, int64_t ys, raster_key key) {
+                const dc_target& rSrc, int64_t xs, int64_t ys, raster_key key) {
   // The whole copy clipped to both surfaces gives the source block to read.
   clip_span bx, by;
   if (!clip_copy_axis(xd, w, rDst.surf.width, xs, rSrc.surf.width, bx) ||
@@ -222,7 +219,7 @@ BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_
 // The common body of StretchBlt and the transparent blits, in logical
 // coordinates of both contexts.
 BOOL scaled_blit(const dc_target& rDst, int64_t xd, int64_t yd, int64_t wd, int64_t hd,
-                 dc_target& rSrc, int64_t xs, int64_t ys, int64_t ws, int64_t hs,
+                 const dc_target& rSrc, int64_t xs, int64_t ys, int64_t ws, int64_t hs,
                  raster_key key) {
   xd += rDst.nOriginX;
   yd += rDst.nOriginY;

@@ -74,7 +74,6 @@ class display {
 
   // Brings the pixels of the rectangle (already inside the display) up to date
   // from the device; capture sources read the screen here, others do nothing.
-  // A capture source may move its pixels here: read pixels() after it.
   virtual bool refresh(int x, int y, int cx, int cy);
   // A capture source may instead hand a rectangle (already inside the
   // display) to rSink in bands of rows, top down, as it reads them, without
