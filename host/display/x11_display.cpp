@@ -253,8 +253,9 @@ class x11_display : public display {
     xcb_generic_error_t* pError = nullptr;
     xcb_shm_get_image_reply_t* pReply = xcb_shm_get_image_reply(m_pConnection, cookie, &pError);
     std::free(pError);
+    const bool bRead = pReply != nullptr;
     std::free(pReply);
-    return pReply != nullptr;
+    return bRead;
   }
 
   // nPixels of our layout in place, from an image where only the alpha byte
