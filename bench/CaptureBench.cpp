@@ -172,12 +172,16 @@ std::string CaptureToolCopy() {
   return std::system(strCommand.c_str()) == 0 ? strCopy : std::string();
 }
 
+// Both sides write a new file every run: the tool's names carry the run's
+// stamp, and xwd's dump of the last run is removed (outside the timed runs)
+// so that xwd does not pay for truncating it.
 void RemoveCaptures() {
   glob_t found = {};
   if (glob((ScratchDir() + "/qimba_*.bmp").c_str(), 0, nullptr, &found) == 0) {
     for (size_t i = 0; i < found.gl_pathc; ++i) unlink(found.gl_pathv[i]);
   }
   globfree(&found);
+  unlink((ScratchDir() + "/screen.xwd").c_str());
 }
 
 // Manual time: the capture tool's wall time. The counters give both sides'
@@ -194,6 +198,7 @@ void BM_Process_CaptureTool_vs_Xwd(benchmark::State& state) {
                                         "-out",    ScratchDir() + "/screen.xwd"};
   ProcessRun sumTool, sumXwd;
   int64_t nPairs = 0;
+  RemoveCaptures();
   for (auto _ : state) {
     ProcessRun runTool, runXwd;
     // Either side goes first in turn, so neither always finds the server warm.

@@ -70,6 +70,10 @@ bool display::refresh(int, int, int, int) {
   return true;
 }
 
+band_read display::read_bands(int, int, int, int, band_sink&) {
+  return band_read::not_offered;
+}
+
 void display::mark_written() {
   ++m_nFrames;
 }

@@ -1,6 +1,7 @@
 // DIB sections and the object calls common to all GDI objects.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -98,12 +99,14 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT iUsage, void** pp
   if (nBytes > kMaxSectionBytes) return fail(ERROR_NOT_ENOUGH_MEMORY);
 
   // Aligned for the row loops; sections start zeroed, as on the platform.
-  void* pPixels = std::aligned_alloc(64, (size_t)((nBytes + 63) & ~int64_t(63)));
-  if (pPixels == nullptr) return fail(ERROR_NOT_ENOUGH_MEMORY);
-  std::memset(pPixels, 0, (size_t)nBytes);
+  // calloc hands out fresh pages of a large section without writing them, so
+  // a section is first touched by what draws into it.
+  void* pAllocation = std::calloc(1, (size_t)nBytes + 63);
+  if (pAllocation == nullptr) return fail(ERROR_NOT_ENOUGH_MEMORY);
+  void* pPixels = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(pAllocation) + 63) & ~uintptr_t(63));
 
   bitmap_object* pObject = new bitmap_object;
-  pObject->allocation = pPixels;
+  pObject->allocation = pAllocation;
   pObject->surf.width = nWidth;
   pObject->surf.height = nHeight;
   pObject->surf.format = eFormat;

@@ -136,6 +136,52 @@ bool read_whole_frame(const dc_target& rSrc, const dc_target& rDst, int32_t nTop
   return true;
 }
 
+// Copies the w x h block at (nFromX, nFromY) of from to (xd, yd) of the
+// destination, into every visible part.
+void copy_block(const dc_target& rDst, int32_t xd, int32_t yd, int32_t w, int32_t h,
+                const surface& from, int32_t nFromX, int32_t nFromY, raster_key key,
+                written_box& rBox) {
+  for_each_part(rDst, [&](const RECT& r) {
+    clip_span sx, sy;
+    if (!clip_copy_range(xd, w, r.left, r.right, nFromX, from.width, sx) ||
+        !clip_copy_range(yd, h, r.top, r.bottom, nFromY, from.height, sy))
+      return;
+    if (key.bOn)
+      raster_copy_keyed(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len,
+                        key.nValue);
+    else
+      raster_copy(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len);
+    rBox.add(sx.dst, sy.dst, (int64_t)sx.dst + sx.len, (int64_t)sy.dst + sy.len);
+  });
+}
+
+// The bands a capture source reads, each copied into the destination as it
+// comes: no copy of the whole screen is made on the way.
+class band_copy : public band_sink {
+ public:
+  band_copy(const dc_target& rDst, const clip_span& bx, const clip_span& by, pixel_format eFormat,
+            raster_key key)
+      : m_rDst(rDst), m_bx(bx), m_by(by), m_eFormat(eFormat), m_key(key) {}
+  void take_band(int nTop, int nRows, const uint8_t* pRows, ptrdiff_t nRowBytes) override {
+    surface band;
+    band.width = m_bx.len;
+    band.height = nRows;
+    band.format = m_eFormat;
+    band.stride = (int32_t)nRowBytes;
+    band.top_down = true;
+    band.pixels = const_cast<uint8_t*>(pRows);
+    copy_block(m_rDst, m_bx.dst, m_by.dst + nTop, m_bx.len, nRows, band, 0, 0, m_key, m_box);
+  }
+  const written_box& box() const { return m_box; }
+
+ private:
+  const dc_target& m_rDst;
+  clip_span m_bx, m_by;
+  pixel_format m_eFormat;
+  raster_key m_key;
+  written_box m_box;
+};
+
 // A 1:1 (keyed) copy in surface coordinates, into every visible part.
 BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_t h,
                 const dc_target& rSrc, int64_t xs, int64_t ys, raster_key key) {
@@ -144,6 +190,15 @@ BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_
   if (!clip_copy_axis(xd, w, rDst.surf.width, xs, rSrc.surf.width, bx) ||
       !clip_copy_axis(yd, h, rDst.surf.height, ys, rSrc.surf.height, by))
     return TRUE;
+  if (rSrc.pDisplay) {
+    band_copy bands(rDst, bx, by, rSrc.surf.format, key);
+    const band_read eRead = rSrc.pDisplay->read_bands(bx.src, by.src, bx.len, by.len, bands);
+    if (eRead == band_read::failed) {
+      SetLastError(ERROR_READ_FAULT);
+      return FALSE;
+    }
+    if (eRead == band_read::done) return finish_display_write(rDst, bands.box()) ? TRUE : FALSE;
+  }
   if (!prepare_read(rSrc, bx.src, by.src, bx.len, by.len)) return FALSE;
   surface from = rSrc.surf;
   int32_t nFromX = bx.src, nFromY = by.src;
@@ -157,18 +212,7 @@ BOOL copy_parts(const dc_target& rDst, int64_t xd, int64_t yd, int64_t w, int64_
     if (from.pixels != rSrc.surf.pixels) nFromY = 0;
   }
   written_box box;
-  for_each_part(rDst, [&](const RECT& r) {
-    clip_span sx, sy;
-    if (!clip_copy_range(bx.dst, bx.len, r.left, r.right, nFromX, from.width, sx) ||
-        !clip_copy_range(by.dst, by.len, r.top, r.bottom, nFromY, from.height, sy))
-      return;
-    if (key.bOn)
-      raster_copy_keyed(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len,
-                        key.nValue);
-    else
-      raster_copy(rDst.surf, sx.dst, sy.dst, from, sx.src, sy.src, sx.len, sy.len);
-    box.add(sx.dst, sy.dst, (int64_t)sx.dst + sx.len, (int64_t)sy.dst + sy.len);
-  });
+  copy_block(rDst, bx.dst, by.dst, bx.len, by.len, from, nFromX, nFromY, key, box);
   return finish_display_write(rDst, box) ? TRUE : FALSE;
 }
 

@@ -6,19 +6,18 @@
 #include "evdev_device.h"
 
 #include <fcntl.h>
-#include <libevdev/libevdev.h>
 #include <windows.h>
 
 #include <ctime>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
 #include "qhost/hostctl.h"
 #include "qhost/kernel_io.h"
 #include "../display/scanout.h"
+#include "evdev_library.h"
 
 namespace qhost {
 namespace {
@@ -43,8 +42,12 @@ double normalized(int nValue, const input_absinfo* pAxis) {
   return std::min(1.0, std::max(0.0, d));
 }
 
+// Rounds half away from zero, as lround does for the value (never negative)
+// without the maths library: the fraction of a double is exact.
 int to_pixel(double d, int nSize) {
-  const long n = std::lround(std::min(1.0, std::max(0.0, d)) * (nSize - 1));
+  const double dScaled = std::min(1.0, std::max(0.0, d)) * (nSize - 1);
+  long n = (long)dScaled;
+  if (dScaled - (double)n >= 0.5) ++n;
   return (int)n;
 }
 
@@ -65,7 +68,7 @@ std::unique_ptr<evdev_device> evdev_device::open(const std::string& strPath,
 }
 
 evdev_device::~evdev_device() {
-  if (m_pCaps != nullptr) libevdev_free(m_pCaps);
+  if (m_pCaps != nullptr) m_pLibrary->free_record(m_pCaps);
   if (m_fd >= 0) kernel().close(m_fd);
 }
 
@@ -81,47 +84,49 @@ bool evdev_device::probe(std::string& rError) {
   get_bits(fd, EV_REL, REL_MAX, rel);
   props.assign(INPUT_PROP_MAX / 8 + 1, 0);
   kernel().ioctl(fd, EVIOCGPROP(props.size()), props.data());
-  m_pCaps = libevdev_new();
+  m_pLibrary = load_evdev_library(rError);
+  if (m_pLibrary == nullptr) return false;
+  m_pCaps = m_pLibrary->new_record();
   if (m_pCaps == nullptr) {
     rError = std::strerror(ENOMEM);
     return false;
   }
   char szName[256] = {};
   if (kernel().ioctl(fd, EVIOCGNAME(sizeof szName - 1), szName) >= 0)
-    libevdev_set_name(m_pCaps, szName);
+    m_pLibrary->set_name(m_pCaps, szName);
   for (unsigned n = 0; n <= KEY_MAX; ++n)
     if (test_bit(types, EV_KEY) && test_bit(keys, n))
-      libevdev_enable_event_code(m_pCaps, EV_KEY, n, nullptr);
+      m_pLibrary->enable_event_code(m_pCaps, EV_KEY, n, nullptr);
   for (unsigned n = 0; n <= REL_MAX; ++n)
     if (test_bit(types, EV_REL) && test_bit(rel, n))
-      libevdev_enable_event_code(m_pCaps, EV_REL, n, nullptr);
+      m_pLibrary->enable_event_code(m_pCaps, EV_REL, n, nullptr);
   for (unsigned n = 0; n <= ABS_MAX; ++n) {
     input_absinfo info = {};
     if (!test_bit(types, EV_ABS) || !test_bit(abs, n)) continue;
     if (kernel().ioctl(fd, EVIOCGABS(n), &info) < 0) continue;
     if (n == ABS_MT_SLOT) info.maximum = std::min(info.maximum, kMaxSlots - 1);
-    libevdev_enable_event_code(m_pCaps, EV_ABS, n, &info);
+    m_pLibrary->enable_event_code(m_pCaps, EV_ABS, n, &info);
   }
   libevdev* d = m_pCaps;
   const bool bPointerProp = test_bit(props, INPUT_PROP_POINTER);
-  m_bMultiTouch = !bPointerProp && libevdev_has_event_code(d, EV_ABS, ABS_MT_SLOT) &&
-                  libevdev_has_event_code(d, EV_ABS, ABS_MT_TRACKING_ID) &&
-                  libevdev_has_event_code(d, EV_ABS, ABS_MT_POSITION_X) &&
-                  libevdev_has_event_code(d, EV_ABS, ABS_MT_POSITION_Y);
+  m_bMultiTouch = !bPointerProp && m_pLibrary->has_event_code(d, EV_ABS, ABS_MT_SLOT) &&
+                  m_pLibrary->has_event_code(d, EV_ABS, ABS_MT_TRACKING_ID) &&
+                  m_pLibrary->has_event_code(d, EV_ABS, ABS_MT_POSITION_X) &&
+                  m_pLibrary->has_event_code(d, EV_ABS, ABS_MT_POSITION_Y);
   m_bSingleTouch = !m_bMultiTouch && !bPointerProp &&
-                   libevdev_has_event_code(d, EV_KEY, BTN_TOUCH) &&
-                   libevdev_has_event_code(d, EV_ABS, ABS_X) &&
-                   libevdev_has_event_code(d, EV_ABS, ABS_Y);
-  m_bMouse = libevdev_has_event_code(d, EV_REL, REL_X) &&
-             libevdev_has_event_code(d, EV_REL, REL_Y) &&
-             libevdev_has_event_code(d, EV_KEY, BTN_LEFT);
+                   m_pLibrary->has_event_code(d, EV_KEY, BTN_TOUCH) &&
+                   m_pLibrary->has_event_code(d, EV_ABS, ABS_X) &&
+                   m_pLibrary->has_event_code(d, EV_ABS, ABS_Y);
+  m_bMouse = m_pLibrary->has_event_code(d, EV_REL, REL_X) &&
+             m_pLibrary->has_event_code(d, EV_REL, REL_Y) &&
+             m_pLibrary->has_event_code(d, EV_KEY, BTN_LEFT);
   for (unsigned n = 0; n < KEY_MAX && !m_bKeys; ++n)
-    m_bKeys = virtual_key_of(n) != 0 && libevdev_has_event_code(d, EV_KEY, n);
+    m_bKeys = virtual_key_of(n) != 0 && m_pLibrary->has_event_code(d, EV_KEY, n);
   if (m_bMultiTouch) {
-    const int nSlots = libevdev_get_abs_maximum(d, ABS_MT_SLOT) + 1;
+    const int nSlots = m_pLibrary->get_abs_maximum(d, ABS_MT_SLOT) + 1;
     m_slots.resize((size_t)std::max(1, std::min(nSlots, kMaxSlots)));
     // Events continue in the slot the device last selected.
-    m_nSlot = std::max(0, libevdev_get_abs_info(d, ABS_MT_SLOT)->value);
+    m_nSlot = std::max(0, m_pLibrary->get_abs_info(d, ABS_MT_SLOT)->value);
   }
   return true;
 }
@@ -304,8 +309,8 @@ void evdev_device::end_touch_frame(const input_target& rTarget,
   }
   // Axis range to 0..1, then calibration, swap, flips, and the panel's rotation.
   const touch_transform& t = rTarget.transform;
-  const double u0 = normalized(nRawX, libevdev_get_abs_info(m_pCaps, nAxisX));
-  const double v0 = normalized(nRawY, libevdev_get_abs_info(m_pCaps, nAxisY));
+  const double u0 = normalized(nRawX, m_pLibrary->get_abs_info(m_pCaps, nAxisX));
+  const double v0 = normalized(nRawY, m_pLibrary->get_abs_info(m_pCaps, nAxisY));
   double u = t.matrix[0] * u0 + t.matrix[1] * v0 + t.matrix[2];
   double v = t.matrix[3] * u0 + t.matrix[4] * v0 + t.matrix[5];
   if (t.bSwapXY) std::swap(u, v);

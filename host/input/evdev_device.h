@@ -16,6 +16,8 @@ struct libevdev;
 
 namespace qhost {
 
+struct evdev_library;
+
 // Where decoded events go: the frame's size, the panel's rotation, the
 // touch transform.
 struct input_target {
@@ -66,6 +68,7 @@ class evdev_device {
   uint32_t stamp() const;
 
   int m_fd = -1;
+  const evdev_library* m_pLibrary = nullptr;
   libevdev* m_pCaps = nullptr;
   bool m_bMultiTouch = false;
   bool m_bSingleTouch = false;

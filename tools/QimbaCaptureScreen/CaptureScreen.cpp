@@ -41,8 +41,13 @@ BOOL CopyDisplayInto(HBITMAP hBitmap, int nWidth, int nHeight) {
 BOOL CaptureScreen(int nCount, int /*nSecond*/) {
   int nWidth = GetSystemMetrics(SM_CXSCREEN);
   int nHeight = GetSystemMetrics(SM_CYSCREEN);
+  int nBitsPixel = QimbaGetBitsPixel();
+  // Without a display there is no screen to copy and no size for the bitmap
+  // (an empty one is a broken precondition of CreateDIB); the reason is on
+  // standard error.
+  if (nWidth <= 0 || nHeight <= 0) return FALSE;
 
-  CQimbaGenericBitmap* pBitmap = QimbaCreateBitmapObject(QimbaGetBitsPixel());
+  CQimbaGenericBitmap* pBitmap = QimbaCreateBitmapObject(nBitsPixel);
   // Without a bitmap of a depth the framework knows there is nothing to save
   // into; the failure is already logged.
   if (0 == pBitmap) return FALSE;

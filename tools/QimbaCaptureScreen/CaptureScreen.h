@@ -6,9 +6,9 @@
 #include <windows.h>
 
 // Captures nCount times (at least 1); nSecond is parsed from the command line
-// but not used. FALSE when no bitmap of the framework's depth can be made, so
-// nothing was captured; a failed copy or save does not stop the run (a failed
-// copy writes no file).
+// but not used. FALSE when there is no display or no bitmap of the
+// framework's depth can be made, so nothing was captured; a failed copy or
+// save does not stop the run (a failed copy writes no file).
 BOOL CaptureScreen(int nCount, int nSecond);
 
 // The executable's full path cut after its last backslash (kept); the whole

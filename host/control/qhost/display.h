@@ -38,6 +38,20 @@ struct display_input_event {
 };
 static_assert(sizeof(display_input_event) == 24, "file layout");
 
+// Takes the bands of rows a capture source reads (see display::read_bands).
+class band_sink {
+ public:
+  // nTop: the band's first row, counted from the rectangle's top; pRows:
+  // nRows rows of the rectangle's width in the display's format, each
+  // nRowBytes apart, valid during the call.
+  virtual void take_band(int nTop, int nRows, const uint8_t* pRows, ptrdiff_t nRowBytes) = 0;
+
+ protected:
+  ~band_sink() = default;
+};
+
+enum class band_read { not_offered, done, failed };
+
 // A framebuffer: rows top-down, stride bytes apart; 16 bits are RGB565, 32
 // bits are bytes blue, green, red, alpha.
 class display {
@@ -61,6 +75,11 @@ class display {
   // Brings the pixels of the rectangle (already inside the display) up to date
   // from the device; capture sources read the screen here, others do nothing.
   virtual bool refresh(int x, int y, int cx, int cy);
+  // A capture source may instead hand a rectangle (already inside the
+  // display) to rSink in bands of rows, top down, as it reads them, without
+  // keeping the whole screen; not_offered when it does not (then refresh and
+  // pixels() serve), failed when the screen could not be read.
+  virtual band_read read_bands(int x, int y, int cx, int cy, band_sink& rSink);
   // Called after drawing on the display: bumps the frame counter.
   virtual void mark_written();
   // The same after drawing inside the rectangle only (already inside the

@@ -146,6 +146,29 @@ TEST_F(CaptureRun, CommandLinesGiveTheirCaptureCounts) {
   }
 }
 
+struct MissingDisplayCase {
+  const char* pDisplay;  // QIMBA_DISPLAY
+  const char* pReason;   // in the tool's standard error
+};
+
+// A display that cannot be opened leaves nothing to capture: the run says why
+// and fails, without a file and without a break.
+TEST_F(CaptureRun, WithoutADisplayTheRunFailsAndSaysWhy) {
+  const MissingDisplayCase kCases[] = {
+      {"x11:not-a-display-name", "cannot open X display"},
+      {"bogus", "names no display"},
+      {"fbdev:/nonexistent/fb0", "/nonexistent/fb0"},
+  };
+  for (const MissingDisplayCase& c : kCases) {
+    SCOPED_TRACE(c.pDisplay);
+    qtest::ProgramResult result = qtest::RunProgram(m_strTool, {"2"}, {{"QIMBA_DISPLAY", c.pDisplay}});
+    EXPECT_EQ(1, result.nExitCode);
+    EXPECT_NE(std::string::npos, result.strErrors.find(c.pReason)) << result.strErrors;
+    EXPECT_EQ(std::string::npos, result.strErrors.find("ASSERTION FAILED")) << result.strErrors;
+    EXPECT_TRUE(Captures().empty());
+  }
+}
+
 TEST_F(CaptureRun, SixteenBitCaptureHoldsTheDisplayPixels) {
   MakeDisplay(37, 5, 16);  // odd width: rows are padded to 32 bits
   std::shared_ptr<qhost::display> pDisplay = OpenDisplay();
