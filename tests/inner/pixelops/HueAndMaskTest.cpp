@@ -21,6 +21,12 @@ TEST(HueTables, ReciprocalsAndRamps) {
   EXPECT_EQ(t.F[359], t.F3[119]);
 }
 
+// The vector kernels take each reciprocal as the float quotient, truncated.
+TEST(HueTables, TruncatedFloatQuotientIsEveryReciprocal) {
+  const qimba::MvHueTables& t = qimba::g_mvHueTables;
+  for (int d = 1; d < 256; ++d) EXPECT_EQ(t.R[d], (int)(3932160.0f / (float)d)) << "d=" << d;
+}
+
 TEST(SingleColourHue, RedTurnsGreenAtBothDepths) {
   int nOld = -1, nNew = -1;
   // Red 31 is 62 on the common scale, so the green is 62 of 63.

@@ -171,6 +171,32 @@ TEST(PixelKernelsHue, ChannelTriplesMatchReference32) {
   }
 }
 
+// Every spread of the channels (largest minus smallest, 0..255) with every
+// middle value between the two, in each of the six orders, over smallest
+// values spread across the range: every divisor and dividend of the hue's
+// reciprocal, at the offsets around each sixth of the circle and between.
+TEST(PixelKernelsHue, EverySpreadAndOrderMatchesReference32) {
+  static const int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  std::vector<DWORD> img;
+  for (int m = 0; m < 256; ++m)
+    for (int a = 0; a <= m; ++a) {
+      const int mn = (m * 31 + a * 7) % (256 - m);
+      const DWORD v[3] = {(DWORD)(mn + m), (DWORD)(mn + a), (DWORD)mn};
+      for (const auto& o : kOrders) img.push_back(((DWORD)(a * 5 & 0xFF) << 24) | (v[o[0]] << 16) | (v[o[1]] << 8) | v[o[2]]);
+    }
+  std::vector<int> offsets;
+  for (int h = -180; h <= 180; ++h)
+    if (h != 0 && ((h + 180) % 60 == 30 || (h + 181) % 60 <= 2)) offsets.push_back(h);
+  for (const MvPixelKernels* pSet : CandidateSets(32)) {
+    for (int h : offsets) {
+      std::vector<DWORD> want = img, got = img;
+      MvGetReferenceKernels32()->pfnShiftHue(want.data(), (int)img.size(), h);
+      pSet->pfnShiftHue(got.data(), (int)img.size(), h);
+      ASSERT_EQ(want, got) << pSet->pName << " hue " << h;
+    }
+  }
+}
+
 TEST_P(PixelKernels, PerPixelBlendMatchesReference) {
   for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
     for (int n : kSizes) {
