@@ -135,6 +135,20 @@ void BM_SetHSLOffsetHue(benchmark::State& state) {
   Rate(state, w * h);
 }
 
+// Each call by another offset, in a cycle longer than the 16-bit result
+// tables held: every 16-bit call on 65536 pixels and more builds its table.
+void BM_SetHSLOffsetHueEachOffset(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
+  Pair pair(nBits, w, h);
+  const int offsets[] = {37, -101, 150, -20, 77, -160, 11};
+  size_t k = 0;
+  for (auto _ : state) {
+    pair.pDst->SetHSLOffsetHue(offsets[k++ % 7]);
+    benchmark::ClobberMemory();
+  }
+  Rate(state, w * h);
+}
+
 void BM_SetGray(benchmark::State& state) {
   const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
   Pair pair(nBits, w, h);
@@ -188,6 +202,7 @@ BENCHMARK(BM_AlphaBlendPerPixel)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); })
 BENCHMARK(BM_AlphaBlendConstant)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 192, 255, 100}); });
 BENCHMARK(BM_MixColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 100}); });
 BENCHMARK(BM_SetHSLOffsetHue)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
+BENCHMARK(BM_SetHSLOffsetHueEachOffset)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_SetGray)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_Rotate)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_FillColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });

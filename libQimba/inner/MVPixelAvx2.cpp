@@ -1,5 +1,6 @@
 // AVX2 kernels: the vector kernels over 256-bit operations. Only called where
 // the processor reports AVX2; the file is compiled for it from here on.
+#include "inner/MVHue.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
 

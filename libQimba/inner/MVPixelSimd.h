@@ -436,22 +436,21 @@ struct CMvSimd {
     return i;
   }
 
+  static void BuildHueResults565(WORD* pTable, int nOffsetHue) {
+    for (int v = 0; v < 65536; ++v) pTable[v] = (WORD)v;
+    ShiftHue565Loop(pTable, 65536, V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360)));
+  }
+
   static void ShiftHue565(void* pDst, int n, int nOffsetHue) {
     WORD* d = static_cast<WORD*>(pDst);
     int i = 0;
     if constexpr (V::kHueOps) {
-      const Vec t = V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360));
-      if (n >= 65536) {
-        // From as many pixels as there are values on, the shifted value of
-        // each is cheaper to look up than to compute.
-        WORD* pTable = new WORD[65536];
-        for (int v = 0; v < 65536; ++v) pTable[v] = (WORD)v;
-        ShiftHue565Loop(pTable, 65536, t);
-        for (; i < n; ++i) d[i] = pTable[d[i]];
-        delete[] pTable;
-        return;
-      }
-      i = ShiftHue565Loop(d, n, t);
+      // A held table of all 65536 results is cheaper than computing a few
+      // thousand pixels; from as many pixels as there are values on, one is
+      // worth building.
+      static qimba::CMvHue565Results s_results(BuildHueResults565);
+      if (n >= 4096 && s_results.Apply(d, n, nOffsetHue, n >= 65536)) return;
+      i = ShiftHue565Loop(d, n, V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360)));
     }
     qimba::MvPortableShiftHue565(d + i, n - i, nOffsetHue);
   }

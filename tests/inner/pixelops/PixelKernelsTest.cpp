@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "inner/MVPixelOps.h"
@@ -151,6 +153,51 @@ TEST(PixelKernelsHue, Every565ValueMatchesReference) {
       pSet->pfnShiftHue(span.data(), (int)span.size(), h);
       ASSERT_TRUE(std::equal(span.begin(), span.end(), want.begin() + 40000)) << pSet->pName << " hue " << h;
     }
+  }
+}
+
+// Result tables held for the offsets used last serve later calls, spans too
+// short to build one included, and tables pushed out are built again: every
+// call of a sequence that comes back to offsets and pushes them out matches
+// the reference.
+TEST(PixelKernelsHue, HeldResultTablesMatchReferenceWhenReusedAndReplaced) {
+  const int sequence[] = {37, -90, 37, 120, -90, 37, 37, 180, -180, 120, 37};
+  std::vector<WORD> img(65536 + 5);
+  for (size_t v = 0; v < img.size(); ++v) img[v] = (WORD)(v * 7);
+  for (const MvPixelKernels* pSet : CandidateSets(16))
+    for (int h : sequence)
+      for (size_t n : {img.size(), (size_t)5000}) {
+        std::vector<WORD> want(img.begin(), img.begin() + n), got = want;
+        MvGetReferenceKernels565()->pfnShiftHue(want.data(), (int)n, h);
+        pSet->pfnShiftHue(got.data(), (int)n, h);
+        ASSERT_EQ(want, got) << pSet->pName << " hue " << h << " n=" << n;
+      }
+}
+
+// Threads shifting by offsets that keep replacing each other's tables.
+TEST(PixelKernelsHue, ThreadsSharingResultTablesMatchReference) {
+  const int offsets[] = {15, -45, 90, 150, -170};
+  std::vector<WORD> all(65536);
+  for (int v = 0; v < 65536; ++v) all[v] = (WORD)v;
+  std::vector<std::vector<WORD>> want;
+  for (int h : offsets) {
+    want.push_back(all);
+    MvGetReferenceKernels565()->pfnShiftHue(want.back().data(), 65536, h);
+  }
+  for (const MvPixelKernels* pSet : CandidateSets(16)) {
+    std::atomic<int> nWrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        for (int nRound = 0; nRound < 6; ++nRound) {
+          const int k = (t + nRound) % 5;
+          std::vector<WORD> got = all;
+          pSet->pfnShiftHue(got.data(), 65536, offsets[k]);
+          if (got != want[k]) ++nWrong;
+        }
+      });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, nWrong.load()) << pSet->pName;
   }
 }
 
