@@ -3,6 +3,7 @@
 // per-pixel, per-channel statement of each formula; the portable set works on
 // whole words in loops the compiler vectorises; the fast set is the widest
 // vector set the processor has (AVX2, SSE2), else the portable one. Spans are counted in pixels, strides in pixels.
+// Where the processor has AVX-512 BW, the fast hue shift is a 512-bit one.
 #pragma once
 
 #include <windows.h>
@@ -48,5 +49,9 @@ const MvPixelKernels* MvGetSse2Kernels32();
 const MvPixelKernels* MvGetSse2Kernels565();
 const MvPixelKernels* MvGetAvx2Kernels32();
 const MvPixelKernels* MvGetAvx2Kernels565();
+// The AVX2 sets with the hue shift over 512 bits; null where the processor
+// has no AVX-512 BW (or no AVX2).
+const MvPixelKernels* MvGetAvx512Kernels32();
+const MvPixelKernels* MvGetAvx512Kernels565();
 
 }  // namespace qimba

@@ -25,7 +25,7 @@ std::vector<const MvPixelKernels*> CandidateSets(int nBitsPixel) {
   sets.push_back(MvGetPixelKernels(nBitsPixel, MV_KERNELS_FAST));
   // Every vector set the machine runs, not only the one the dispatcher picks.
   for (const MvPixelKernels* p : {MvGetSse2Kernels565(), MvGetSse2Kernels32(), MvGetAvx2Kernels565(),
-                                  MvGetAvx2Kernels32()})
+                                  MvGetAvx2Kernels32(), MvGetAvx512Kernels565(), MvGetAvx512Kernels32()})
     if (p != NULL && p->nBitsPixel == nBitsPixel) sets.push_back(p);
   return sets;
 }

@@ -1,0 +1,140 @@
+// AVX-512 kernels: the hue shift over 512-bit operations, every other kernel
+// the AVX2 one. Only called where the processor reports AVX-512 BW; the file
+// is compiled for it from here on.
+#include "inner/MVHue.h"
+#include "inner/MVPixelOps.h"
+#include "inner/MVPixelPortable.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+// GCC 12's 512-bit intrinsics start from a self-initialised "undefined"
+// vector, which its own uninitialised-value warnings report.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512bw")
+#endif
+
+namespace {
+
+// The operations the hue kernels use, with the meanings of the AVX2 ones:
+// comparisons give lanes of all ones, selects read the top bit of each byte.
+struct CMvAvx512 {
+  typedef __m512i Vec;
+  static const int kBytes = 64;
+  static const bool kHueOps = true;
+  static Vec Load(const void* p) { return _mm512_loadu_si512(p); }
+  static void Store(void* p, Vec v) { _mm512_storeu_si512(p, v); }
+  static Vec Zero() { return _mm512_setzero_si512(); }
+  // v, as a value the compiler cannot see: a multiply by a constant stays
+  // one multiply instead of a longer chain of shifts and adds.
+  static Vec Opaque(Vec v) {
+    __asm__("" : "+v"(v));
+    return v;
+  }
+  static Vec Set16(short v) { return _mm512_set1_epi16(v); }
+  static Vec Set32(int v) { return _mm512_set1_epi32(v); }
+  static Vec And(Vec a, Vec b) { return _mm512_and_si512(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm512_andnot_si512(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm512_or_si512(a, b); }
+  static Vec Add16(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
+  static Vec Sub16(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
+  static Vec Mul16(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
+  static Vec MulHiU16(Vec a, Vec b) { return _mm512_mulhi_epu16(a, b); }
+  static Vec Max16(Vec a, Vec b) { return _mm512_max_epi16(a, b); }
+  static Vec Min16(Vec a, Vec b) { return _mm512_min_epi16(a, b); }
+  static Vec MinU16(Vec a, Vec b) { return _mm512_min_epu16(a, b); }
+  static Vec CmpGt16(Vec a, Vec b) { return _mm512_movm_epi16(_mm512_cmpgt_epi16_mask(a, b)); }
+  static Vec CmpEq16(Vec a, Vec b) { return _mm512_movm_epi16(_mm512_cmpeq_epi16_mask(a, b)); }
+  static Vec Srl16(Vec a, int n) { return _mm512_srli_epi16(a, n); }
+  static Vec Sll16(Vec a, int n) { return _mm512_slli_epi16(a, n); }
+  static Vec Mul32(Vec a, Vec b) { return _mm512_mullo_epi32(a, b); }
+  static Vec Sra32(Vec a, int n) { return _mm512_srai_epi32(a, n); }
+  // Unpacks and packs within 128-bit quarters, as the AVX2 ones within halves.
+  static Vec UnpackLo8(Vec a, Vec b) { return _mm512_unpacklo_epi8(a, b); }
+  static Vec UnpackHi8(Vec a, Vec b) { return _mm512_unpackhi_epi8(a, b); }
+  static Vec UnpackLo16(Vec a, Vec b) { return _mm512_unpacklo_epi16(a, b); }
+  static Vec UnpackHi16(Vec a, Vec b) { return _mm512_unpackhi_epi16(a, b); }
+  static Vec UnpackLo32(Vec a, Vec b) { return _mm512_unpacklo_epi32(a, b); }
+  static Vec UnpackHi32(Vec a, Vec b) { return _mm512_unpackhi_epi32(a, b); }
+  static Vec PackS32(Vec a, Vec b) { return _mm512_packs_epi32(a, b); }
+  // Bytes of a picked by the indices in ctl, within each 128-bit quarter.
+  static Vec ShuffleBytes(Vec a, Vec ctl) { return _mm512_shuffle_epi8(a, ctl); }
+  static Vec SetLaneBytes(const char b[16]) {
+    return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  }
+  // Bytes of a where the top bit of mask's byte is set, else of b.
+  static Vec Select(Vec mask, Vec a, Vec b) { return _mm512_mask_blend_epi8(_mm512_movepi8_mask(mask), b, a); }
+  // Quotients of 32-bit lanes (below 2^24) through float division, truncated.
+  static Vec DivToInt32(Vec a, Vec b) {
+    return _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(a), _mm512_cvtepi32_ps(b)));
+  }
+};
+
+}  // namespace
+
+#include "inner/MVPixelSimd.h"
+
+namespace {
+
+void ShiftHue32(void* d, int n, int h) { CMvSimd<CMvAvx512>::ShiftHue32(d, n, h); }
+void ShiftHue565(void* d, int n, int h) { CMvSimd<CMvAvx512>::ShiftHue565(d, n, h); }
+
+}  // namespace
+
+// What follows runs on any processor.
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace qimba {
+
+namespace {
+
+// Asked once: the answer does not change while the process runs.
+const BOOL g_bHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+
+MvPixelKernels WithHueShift(const MvPixelKernels* pAvx2, const char* pName, void (*pfnShiftHue)(void*, int, int)) {
+  MvPixelKernels k = *pAvx2;
+  k.pName = pName;
+  k.pfnShiftHue = pfnShiftHue;
+  return k;
+}
+
+}  // namespace
+
+const MvPixelKernels* MvGetAvx512Kernels32() {
+  const MvPixelKernels* pAvx2 = MvGetAvx2Kernels32();
+  if (!g_bHasAvx512 || pAvx2 == NULL) return NULL;
+  static const MvPixelKernels k = WithHueShift(pAvx2, "avx512_32", ShiftHue32);
+  return &k;
+}
+
+const MvPixelKernels* MvGetAvx512Kernels565() {
+  const MvPixelKernels* pAvx2 = MvGetAvx2Kernels565();
+  if (!g_bHasAvx512 || pAvx2 == NULL) return NULL;
+  static const MvPixelKernels k = WithHueShift(pAvx2, "avx512_565", ShiftHue565);
+  return &k;
+}
+
+}  // namespace qimba
+
+#else
+
+namespace qimba {
+const MvPixelKernels* MvGetAvx512Kernels32() { return NULL; }
+const MvPixelKernels* MvGetAvx512Kernels565() { return NULL; }
+}  // namespace qimba
+
+#endif
