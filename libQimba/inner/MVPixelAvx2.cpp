@@ -88,6 +88,13 @@ struct CMvAvx2 {
   static Vec Sra32(Vec a, int n) { return _mm256_srai_epi32(a, n); }
   // Lanes of a where mask is set, else of b.
   static Vec Select(Vec mask, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, mask); }
+  // Comparisons give vectors of lane masks.
+  typedef Vec Mask16;
+  static Vec Sra16(Vec a, int n) { return _mm256_srai_epi16(a, n); }
+  // Bytes of a where the byte of code has bit nBit set, else of b.
+  static Vec SelectOnBit(Vec code, int nBit, Vec a, Vec b) { return Select(Sll16(code, 7 - nBit), a, b); }
+  // The lanes whose code has bit nBit set in both bytes.
+  static Mask16 BitMask16(Vec code, int nBit) { return Sll16(code, 7 - nBit); }
   // Quotients of 32-bit lanes (below 2^24) through float division, truncated.
   static Vec DivToInt32(Vec a, Vec b) {
     return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));

@@ -26,10 +26,11 @@
 
 namespace {
 
-// The operations the hue kernels use, with the meanings of the AVX2 ones:
-// comparisons give lanes of all ones, selects read the top bit of each byte.
+// The operations the hue kernels use, with the meanings of the AVX2 ones;
+// comparisons give mask registers.
 struct CMvAvx512 {
   typedef __m512i Vec;
+  typedef __mmask32 Mask16;
   static const int kBytes = 64;
   static const bool kHueOps = true;
   static Vec Load(const void* p) { return _mm512_loadu_si512(p); }
@@ -53,8 +54,12 @@ struct CMvAvx512 {
   static Vec Max16(Vec a, Vec b) { return _mm512_max_epi16(a, b); }
   static Vec Min16(Vec a, Vec b) { return _mm512_min_epi16(a, b); }
   static Vec MinU16(Vec a, Vec b) { return _mm512_min_epu16(a, b); }
-  static Vec CmpGt16(Vec a, Vec b) { return _mm512_movm_epi16(_mm512_cmpgt_epi16_mask(a, b)); }
-  static Vec CmpEq16(Vec a, Vec b) { return _mm512_movm_epi16(_mm512_cmpeq_epi16_mask(a, b)); }
+  static Mask16 CmpGt16(Vec a, Vec b) { return _mm512_cmpgt_epi16_mask(a, b); }
+  static Mask16 CmpEq16(Vec a, Vec b) { return _mm512_cmpeq_epi16_mask(a, b); }
+  static Mask16 And(Mask16 a, Mask16 b) { return a & b; }
+  static Mask16 AndNot(Mask16 a, Mask16 b) { return ~a & b; }
+  static Vec Select(Mask16 mask, Vec a, Vec b) { return _mm512_mask_blend_epi16(mask, b, a); }
+  static Vec Sra16(Vec a, int n) { return _mm512_srai_epi16(a, n); }
   static Vec Srl16(Vec a, int n) { return _mm512_srli_epi16(a, n); }
   static Vec Sll16(Vec a, int n) { return _mm512_slli_epi16(a, n); }
   static Vec Mul32(Vec a, Vec b) { return _mm512_mullo_epi32(a, b); }
@@ -74,6 +79,12 @@ struct CMvAvx512 {
   }
   // Bytes of a where the top bit of mask's byte is set, else of b.
   static Vec Select(Vec mask, Vec a, Vec b) { return _mm512_mask_blend_epi8(_mm512_movepi8_mask(mask), b, a); }
+  // Bytes of a where the byte of code has bit nBit set, else of b.
+  static Vec SelectOnBit(Vec code, int nBit, Vec a, Vec b) {
+    return _mm512_mask_blend_epi8(_mm512_test_epi8_mask(code, _mm512_set1_epi8((char)(1 << nBit))), b, a);
+  }
+  // The lanes whose code has bit nBit set in both bytes.
+  static Mask16 BitMask16(Vec code, int nBit) { return _mm512_test_epi16_mask(code, _mm512_set1_epi16((short)(1 << nBit))); }
   // Quotients of 32-bit lanes (below 2^24) through float division, truncated.
   static Vec DivToInt32(Vec a, Vec b) {
     return _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(a), _mm512_cvtepi32_ps(b)));

@@ -337,22 +337,24 @@ struct CMvSimd {
 
   // MvShiftHuePQS on 16-bit lanes of (P, Q, S); t is the shift in degrees
   // plus 360. Gives the new (P, Q) as the bytes of one lane, and S in the low
-  // byte of another (its high byte is not defined).
+  // byte of another (its high byte is not defined). Comparisons give lane
+  // masks of the type V::Mask16, which And, AndNot and Select take.
   static void ShiftHueLanes(Vec P, Vec Q, Vec S, Vec t, Vec& PQ, Vec& S2) {
+    typedef typename V::Mask16 Mask16;
     const Vec z = V::Zero();
     const Vec mx = V::Max16(V::Max16(P, Q), S), mn = V::Min16(V::Min16(P, Q), S);
     const Vec m = V::Sub16(mx, mn);
     // The largest value picks the formula: P when strictly largest, else S
     // when above Q, else Q (the order of the scalar comparisons).
-    const Vec mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
-    const Vec mS = V::AndNot(mP, V::CmpGt16(S, Q));
+    const Mask16 mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
+    const Mask16 mS = V::AndNot(mP, V::CmpGt16(S, Q));
     const Vec x = V::Select(mP, V::Sub16(Q, S), V::Select(mS, V::Sub16(P, Q), V::Sub16(S, P)));
     // (R[m] * x) >> 16 in 32-bit lanes (unpacked and packed within 128-bit
     // halves, so the lanes come back in their order), R[m] = floor(3932160 /
     // m) being the float quotient truncated: its rounding error, below
     // 0.24 / m, never reaches the next integer. Grey lanes (m = 0) divide by
     // 1; their hue is not used.
-    const Vec dv = V::Max16(m, V::Set16(1)), xSign = V::CmpGt16(z, x);
+    const Vec dv = V::Max16(m, V::Set16(1)), xSign = V::Sra16(x, 15);
     const Vec kNum = V::Set32(3932160);
     const Vec dLo = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackLo16(dv, z)), V::UnpackLo16(x, xSign)), 16);
     const Vec dHi = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackHi16(dv, z)), V::UnpackHi16(x, xSign)), 16);
@@ -369,25 +371,23 @@ struct CMvSimd {
     // odd sixths fall, 65536 - F[f] (what the shifted ramps give there), whose
     // share (m * w) >> 16 is m itself where F[f] is 0.
     const Vec F = V::Add16(V::Mul16(f, V::Opaque(V::Set16(1092))), V::MulHiU16(f, V::Set16(17480)));
-    // What each sixth takes where, as bits from the top of a lane's two
-    // bytes: the low byte (entries 0..5) says P is mx, P is E, S is mx, S is
-    // E; the high byte (entries 8..13) Q is mx, Q is E; bit 1 of both says
-    // the sixth is odd. Shifted left by k, a lane has bit 7 - k of each byte
-    // in that byte's top bit, which is what a select reads.
+    // What each sixth takes where, as bits of a lane's two bytes: the low
+    // byte (entries 0..5) says P is mx (bit 7), P is E (6), S is mx (5), S is
+    // E (4); the high byte (entries 8..13) Q is mx (7), Q is E (6); bit 1 of
+    // both says the sixth is odd.
     static const char kSixthCodes[16] = {(char)0x80, 0x42, 0x10, 0x22, 0x60, (char)0x92, 0, 0,
                                          0x40, (char)0x82, (char)0x80, 0x42, 0x00, 0x02};
     const Vec code = V::ShuffleBytes(V::SetLaneBytes(kSixthCodes),
                                      V::Add16(V::Mul16(sixth, V::Opaque(V::Set16(0x0101))), V::Set16(0x0800)));
-    const Vec mOdd = V::Sll16(code, 6);
-    const Vec w = V::Select(mOdd, V::Sub16(z, F), F);
-    const Vec mWhole = V::And(mOdd, V::CmpEq16(F, z));
+    const Vec w = V::SelectOnBit(code, 1, V::Sub16(z, F), F);
+    const Mask16 mWhole = V::And(V::BitMask16(code, 1), V::CmpEq16(F, z));
     const Vec E = V::Add16(V::Add16(mn, V::MulHiU16(m, w)), V::Select(mWhole, m, z));
     // Each value in both bytes of its lane, picked byte by byte. A grey lane
     // has mx, E and mn all equal to its value, and keeps it.
     const Vec k0101 = V::Opaque(V::Set16(0x0101));
     const Vec mx2 = V::Mul16(mx, k0101), E2 = V::Mul16(E, k0101), mn2 = V::Mul16(mn, k0101);
-    PQ = V::Select(code, mx2, V::Select(V::Sll16(code, 1), E2, mn2));
-    S2 = V::Select(V::Sll16(code, 2), mx2, V::Select(V::Sll16(code, 3), E2, mn2));
+    PQ = V::SelectOnBit(code, 7, mx2, V::SelectOnBit(code, 6, E2, mn2));
+    S2 = V::SelectOnBit(code, 5, mx2, V::SelectOnBit(code, 4, E2, mn2));
   }
 
   static void ShiftHue32(void* pDst, int n, int nOffsetHue) {
