@@ -24,7 +24,7 @@ void CMvHue565Results::Release(Table* pTable) {
   if (InterlockedDecrement(&pTable->nRefs) == 0) delete pTable;
 }
 
-CMvHue565Results::Table* CMvHue565Results::Acquire(int nOffsetHue, BOOL bBuild) {
+CMvHue565Results::Table* CMvHue565Results::Acquire(int nOffsetHue, Build eBuild) {
   {
     std::lock_guard<std::mutex> lock(m_lock);
     for (Slot& slot : m_slots)
@@ -33,8 +33,12 @@ CMvHue565Results::Table* CMvHue565Results::Acquire(int nOffsetHue, BOOL bBuild) 
         InterlockedIncrement(&slot.pTable->nRefs);
         return slot.pTable;
       }
+    if (eBuild == kHeldOnly) return NULL;
+    if (eBuild == kOnRepeat && m_nLastMissed != nOffsetHue) {
+      m_nLastMissed = nOffsetHue;
+      return NULL;
+    }
   }
-  if (!bBuild) return NULL;
   // Built outside the lock: two threads missing together both build, and
   // the later one's table replaces the earlier one's.
   Table* pNew = new (std::nothrow) Table;
@@ -61,8 +65,8 @@ CMvHue565Results::Table* CMvHue565Results::Acquire(int nOffsetHue, BOOL bBuild) 
   return pNew;
 }
 
-BOOL CMvHue565Results::Apply(WORD* d, int n, int nOffsetHue, BOOL bBuild) {
-  Table* pTable = Acquire(nOffsetHue, bBuild);
+BOOL CMvHue565Results::Apply(WORD* d, int n, int nOffsetHue, Build eBuild) {
+  Table* pTable = Acquire(nOffsetHue, eBuild);
   if (pTable == NULL) return FALSE;
   const WORD* T = pTable->wResults;
   int i = 0;

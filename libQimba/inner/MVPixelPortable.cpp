@@ -269,7 +269,9 @@ CMvHue565Results g_hueResults565(BuildHueResults565);
 void MvPortableShiftHue565(WORD* d, int n, int nOffsetHue) {
   // A table of all 65536 results is cheaper than computing a few thousand
   // pixels once it is held, and worth building from 16384 pixels on.
-  if (n >= 4096 && g_hueResults565.Apply(d, n, nOffsetHue, n >= 16384)) return;
+  if (n >= 4096 &&
+      g_hueResults565.Apply(d, n, nOffsetHue, n >= 16384 ? CMvHue565Results::kAtOnce : CMvHue565Results::kHeldOnly))
+    return;
   WORD wLastIn = 0, wLastOut = 0;
   BOOL bHaveLast = FALSE;
   for (int i = 0; i < n; ++i) {

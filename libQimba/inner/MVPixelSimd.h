@@ -423,16 +423,21 @@ struct CMvSimd {
 
   // 565 as (P, Q, S) on the 0..63 scale: red and blue doubled.
   static int ShiftHue565Loop(WORD* d, int n, Vec t) {
-    int i = 0;
-    for (; i + N16 <= n; i += N16) {
-      const Vec v = V::Load(d + i);
+    auto shift = [&](WORD* p) {
+      const Vec v = V::Load(p);
       const Vec P = V::And(V::Srl16(v, 10), V::Set16(0x3E)), Q = V::And(V::Srl16(v, 5), V::Set16(0x3F));
       const Vec S = V::And(V::Sll16(v, 1), V::Set16(0x3E));
       Vec PQ, S2;
       ShiftHueLanes(P, Q, S, t, PQ, S2);
       const Vec r = V::And(V::Sll16(PQ, 10), V::Set16((short)0xF800)), g = V::And(V::Srl16(PQ, 3), V::Set16(0x07E0));
-      V::Store(d + i, V::Or(V::Or(r, g), V::And(V::Srl16(S2, 1), V::Set16(0x1F))));
+      V::Store(p, V::Or(V::Or(r, g), V::And(V::Srl16(S2, 1), V::Set16(0x1F))));
+    };
+    int i = 0;
+    for (; i + 2 * N16 <= n; i += 2 * N16) {
+      shift(d + i);
+      shift(d + i + N16);
     }
+    for (; i + N16 <= n; i += N16) shift(d + i);
     return i;
   }
 
@@ -446,10 +451,11 @@ struct CMvSimd {
     int i = 0;
     if constexpr (V::kHueOps) {
       // A held table of all 65536 results is cheaper than computing a few
-      // thousand pixels; from as many pixels as there are values on, one is
-      // worth building.
-      static qimba::CMvHue565Results s_results(BuildHueResults565);
-      if (n >= 4096 && s_results.Apply(d, n, nOffsetHue, n >= 65536)) return;
+      // thousand pixels. Building one costs as much as computing that many
+      // pixels, so only an offset asked for again on as many pixels builds.
+      typedef qimba::CMvHue565Results Results;
+      static Results s_results(BuildHueResults565);
+      if (n >= 4096 && s_results.Apply(d, n, nOffsetHue, n >= 65536 ? Results::kOnRepeat : Results::kHeldOnly)) return;
       i = ShiftHue565Loop(d, n, V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360)));
     }
     qimba::MvPortableShiftHue565(d + i, n - i, nOffsetHue);

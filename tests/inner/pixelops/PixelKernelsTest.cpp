@@ -158,10 +158,11 @@ TEST(PixelKernelsHue, Every565ValueMatchesReference) {
 
 // Result tables held for the offsets used last serve later calls, spans too
 // short to build one included, and tables pushed out are built again: every
-// call of a sequence that comes back to offsets and pushes them out matches
-// the reference.
+// call of a sequence that repeats offsets (the vector kernels build a table
+// on the second whole-range call), comes back to them and pushes them out
+// matches the reference.
 TEST(PixelKernelsHue, HeldResultTablesMatchReferenceWhenReusedAndReplaced) {
-  const int sequence[] = {37, -90, 37, 120, -90, 37, 37, 180, -180, 120, 37};
+  const int sequence[] = {37, 37, -90, -90, 37, 120, 120, 37, -90, -90, 180, 37, -180, 120};
   std::vector<WORD> img(65536 + 5);
   for (size_t v = 0; v < img.size(); ++v) img[v] = (WORD)(v * 7);
   for (const MvPixelKernels* pSet : CandidateSets(16))
@@ -189,8 +190,9 @@ TEST(PixelKernelsHue, ThreadsSharingResultTablesMatchReference) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
       threads.emplace_back([&, t] {
-        for (int nRound = 0; nRound < 6; ++nRound) {
-          const int k = (t + nRound) % 5;
+        // Each offset twice in a row, so that the vector kernels build tables too.
+        for (int nRound = 0; nRound < 12; ++nRound) {
+          const int k = (t + nRound / 2) % 5;
           std::vector<WORD> got = all;
           pSet->pfnShiftHue(got.data(), 65536, offsets[k]);
           if (got != want[k]) ++nWrong;
