@@ -10,6 +10,7 @@
 
 #include "FrameReference.h"
 #include "QimbaGenericBitmap.h"
+#include "inner/MVPixelOps.h"
 
 namespace {
 
@@ -149,6 +150,29 @@ void BM_SetHSLOffsetHueEachOffset(benchmark::State& state) {
   Rate(state, w * h);
 }
 
+// The hue shift of one kernel set, called on the bitmap's pixels as
+// SetHSLOffsetHue calls the dispatched one: range(3) 0 the portable set, 2
+// AVX2, 3 AVX-512 (skipped where the processor lacks it).
+void BM_ShiftHueKernels(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
+  const bool b16 = nBits == 16;
+  using namespace qimba;
+  const MvPixelKernels* pSets[] = {b16 ? MvGetPortableKernels565() : MvGetPortableKernels32(), NULL,
+                                   b16 ? MvGetAvx2Kernels565() : MvGetAvx2Kernels32(),
+                                   b16 ? MvGetAvx512Kernels565() : MvGetAvx512Kernels32()};
+  const MvPixelKernels* pSet = pSets[state.range(3)];
+  if (pSet == NULL) {
+    state.SkipWithError("the processor lacks this kernel set");
+    return;
+  }
+  Pair pair(nBits, w, h);
+  for (auto _ : state) {
+    pSet->pfnShiftHue(pair.pDst->GetData()->pBmpBits, pair.pDst->GetTotalSize() / (nBits / 8), 37);
+    benchmark::ClobberMemory();
+  }
+  Rate(state, w * h);
+}
+
 void BM_SetGray(benchmark::State& state) {
   const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
   Pair pair(nBits, w, h);
@@ -203,6 +227,7 @@ BENCHMARK(BM_AlphaBlendConstant)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 12
 BENCHMARK(BM_MixColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 100}); });
 BENCHMARK(BM_SetHSLOffsetHue)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_SetHSLOffsetHueEachOffset)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
+BENCHMARK(BM_ShiftHueKernels)->Apply([](auto* b) { Sizes(b, {16, 32}, {0, 2, 3}); });
 BENCHMARK(BM_SetGray)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_Rotate)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_FillColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
