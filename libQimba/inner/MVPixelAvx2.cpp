@@ -1,6 +1,8 @@
 // AVX2 kernels: the vector kernels over 256-bit operations. Only called where
 // the processor reports AVX2; the file is compiled for it from here on.
-#include "inner/MVHue.h"
+// Headers with inline code come before the target pragma: none of it may be
+// compiled for the wider instruction set.
+#include "inner/MVHueResults.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
 

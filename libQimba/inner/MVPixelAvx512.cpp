@@ -1,7 +1,9 @@
 // AVX-512 kernels: the hue shift over 512-bit operations, every other kernel
-// the AVX2 one. Only called where the processor reports AVX-512 BW; the file
-// is compiled for it from here on.
-#include "inner/MVHue.h"
+// the AVX2 one. Only called where the processor reports AVX-512 BW; the hue
+// kernels are compiled for it, the functions that hand them out are not.
+// Headers with inline code come before the target pragma: none of it may be
+// compiled for the wider instruction set.
+#include "inner/MVHueResults.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
 

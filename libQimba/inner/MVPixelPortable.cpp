@@ -3,6 +3,7 @@
 // weighted together in one word, green alone; 16-bit channels in 16-bit lanes).
 // They compute exactly what the reference kernels compute.
 #include "inner/MVHue.h"
+#include "inner/MVHueResults.h"
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "inner/MVHue.h"
+#include "inner/MVHueResults.h"
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
@@ -441,9 +441,14 @@ struct CMvSimd {
     return i;
   }
 
+  // The shift in degrees plus 360, as ShiftHueLanes takes it.
+  static Vec HueShift565(int nOffsetHue) {
+    return V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360));
+  }
+
   static void BuildHueResults565(WORD* pTable, int nOffsetHue) {
     for (int v = 0; v < 65536; ++v) pTable[v] = (WORD)v;
-    ShiftHue565Loop(pTable, 65536, V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360)));
+    ShiftHue565Loop(pTable, 65536, HueShift565(nOffsetHue));
   }
 
   static void ShiftHue565(void* pDst, int n, int nOffsetHue) {
@@ -456,7 +461,7 @@ struct CMvSimd {
       typedef qimba::CMvHue565Results Results;
       static Results s_results(BuildHueResults565);
       if (n >= 4096 && s_results.Apply(d, n, nOffsetHue, n >= 65536 ? Results::kOnRepeat : Results::kHeldOnly)) return;
-      i = ShiftHue565Loop(d, n, V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360)));
+      i = ShiftHue565Loop(d, n, HueShift565(nOffsetHue));
     }
     qimba::MvPortableShiftHue565(d + i, n - i, nOffsetHue);
   }
