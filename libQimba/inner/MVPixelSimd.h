@@ -352,8 +352,8 @@ struct CMvSimd {
     // (R[m] * x) >> 16 in 32-bit lanes (unpacked and packed within 128-bit
     // halves, so the lanes come back in their order), R[m] = floor(3932160 /
     // m) being the float quotient truncated: its rounding error, below
-    // 0.24 / m, never reaches the next integer. Grey lanes (m = 0) divide by
-    // 1; their hue is not used.
+    // 0.47 / m in any rounding mode, never reaches the next integer. Grey
+    // lanes (m = 0) divide by 1; their hue is not used.
     const Vec dv = V::Max16(m, V::Set16(1)), xSign = V::Sra16(x, 15);
     const Vec kNum = V::Set32(3932160);
     const Vec dLo = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackLo16(dv, z)), V::UnpackLo16(x, xSign)), 16);
