@@ -47,7 +47,6 @@ struct CMvAvx512 {
   static Vec Set16(short v) { return _mm512_set1_epi16(v); }
   static Vec Set32(int v) { return _mm512_set1_epi32(v); }
   static Vec And(Vec a, Vec b) { return _mm512_and_si512(a, b); }
-  static Vec AndNot(Vec a, Vec b) { return _mm512_andnot_si512(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm512_or_si512(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
   static Vec Sub16(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
