@@ -2,6 +2,7 @@
 // the processor reports AVX2; the file is compiled for it from here on.
 // Headers with inline code come before the target pragma: none of it may be
 // compiled for the wider instruction set.
+#include "inner/MVHue.h"
 #include "inner/MVHueResults.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
@@ -21,6 +22,7 @@ struct CMvAvx2 {
   static const int kBytes = 32;
   static const bool kMulAddBytes = true;
   static const bool kHueOps = true;
+  static const bool kLookup64 = false;  // a table of 64 words in registers needs AVX-512
   static constexpr const char* kName32 = "avx2_32";
   static constexpr const char* kName565 = "avx2_565";
   static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }

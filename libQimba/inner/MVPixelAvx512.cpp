@@ -3,6 +3,7 @@
 // kernels are compiled for it, the functions that hand them out are not.
 // Headers with inline code come before the target pragma: none of it may be
 // compiled for the wider instruction set.
+#include "inner/MVHue.h"
 #include "inner/MVHueResults.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
@@ -35,6 +36,7 @@ struct CMvAvx512 {
   typedef __mmask32 Mask16;
   static const int kBytes = 64;
   static const bool kHueOps = true;
+  static const bool kLookup64 = true;
   static Vec Load(const void* p) { return _mm512_loadu_si512(p); }
   static void Store(void* p, Vec v) { _mm512_storeu_si512(p, v); }
   static Vec Zero() { return _mm512_setzero_si512(); }
@@ -52,6 +54,11 @@ struct CMvAvx512 {
   static Vec Sub16(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
   static Vec Mul16(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
   static Vec MulHiU16(Vec a, Vec b) { return _mm512_mulhi_epu16(a, b); }
+  static Vec MulHiS16(Vec a, Vec b) { return _mm512_mulhi_epi16(a, b); }
+  // Entries of a table of 64 words at the indices (0..63) of the lanes.
+  static Vec Lookup64(const WORD* pTable, Vec index) {
+    return _mm512_permutex2var_epi16(Load(pTable), index, Load(pTable + 32));
+  }
   static Vec Max16(Vec a, Vec b) { return _mm512_max_epi16(a, b); }
   static Vec Min16(Vec a, Vec b) { return _mm512_min_epi16(a, b); }
   static Vec MinU16(Vec a, Vec b) { return _mm512_min_epu16(a, b); }

@@ -8,12 +8,30 @@
 #include <cstdint>
 #include <cstring>
 
+#include "inner/MVHue.h"
 #include "inner/MVHueResults.h"
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
 
 namespace {
+
+// R[m] of the hue tables for m below 64 in two 16-bit halves, for 16-bit
+// multiplies: the low half, and the high half plus the low half's top bit
+// (a signed high multiply takes that bit as -65536). R[0] is never used.
+struct CMvReciprocals64 {
+  WORD wLow[64];
+  WORD wHigh[64];
+  constexpr CMvReciprocals64() : wLow(), wHigh() {
+    for (int m = 1; m < 64; ++m) {
+      const int R = qimba::g_mvHueTables.R[m];
+      wLow[m] = (WORD)(R & 0xFFFF);
+      wHigh[m] = (WORD)((R >> 16) + ((R >> 15) & 1));
+    }
+  }
+};
+
+inline constexpr CMvReciprocals64 g_mvReciprocals64;
 
 template <class V>
 struct CMvSimd {
@@ -335,10 +353,12 @@ struct CMvSimd {
 
   // ---- Hue: one pixel a 16-bit lane, where V has byte shuffles, selects, float division and 32-bit multiplies ----
 
-  // MvShiftHuePQS on 16-bit lanes of (P, Q, S); t is the shift in degrees
-  // plus 360. Gives the new (P, Q) as the bytes of one lane, and S in the low
-  // byte of another (its high byte is not defined). Comparisons give lane
-  // masks of the type V::Mask16, which And, AndNot and Select take.
+  // MvShiftHuePQS on 16-bit lanes of (P, Q, S), all below 64 when b64; t is
+  // the shift in degrees plus 360. Gives the new (P, Q) as the bytes of one
+  // lane, and S in the low byte of another (its high byte is not defined).
+  // Comparisons give lane masks of the type V::Mask16, which And, AndNot and
+  // Select take.
+  template <bool b64>
   static void ShiftHueLanes(Vec P, Vec Q, Vec S, Vec t, Vec& PQ, Vec& S2) {
     typedef typename V::Mask16 Mask16;
     const Vec z = V::Zero();
@@ -354,14 +374,21 @@ struct CMvSimd {
     // m) being the float quotient truncated: its rounding error, below
     // 0.47 / m in any rounding mode, never reaches the next integer. Grey
     // lanes (m = 0) divide by 1; their hue is not used.
-    const Vec dv = V::Max16(m, V::Set16(1)), xSign = V::Sra16(x, 15);
-    const Vec kNum = V::Set32(3932160);
-    const Vec dLo = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackLo16(dv, z)), V::UnpackLo16(x, xSign)), 16);
-    const Vec dHi = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackHi16(dv, z)), V::UnpackHi16(x, xSign)), 16);
+    Vec D;
+    if constexpr (b64 && V::kLookup64) {
+      // R[m] from tables held in registers: its halves times x in 16 bits.
+      const Vec rLow = V::Lookup64(g_mvReciprocals64.wLow, m), rHigh = V::Lookup64(g_mvReciprocals64.wHigh, m);
+      D = V::Add16(V::Mul16(rHigh, x), V::MulHiS16(rLow, x));
+    } else {
+      const Vec dv = V::Max16(m, V::Set16(1)), xSign = V::Sra16(x, 15);
+      const Vec kNum = V::Set32(3932160);
+      const Vec dLo = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackLo16(dv, z)), V::UnpackLo16(x, xSign)), 16);
+      const Vec dHi = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackHi16(dv, z)), V::UnpackHi16(x, xSign)), 16);
+      D = V::PackS32(dLo, dHi);
+    }
     // The hue plus the shift plus 360 lies in 120..840: taking 360 off while
     // that stays above zero (unsigned minimum) leaves 0..359.
-    Vec h = V::Add16(V::PackS32(dLo, dHi),
-                     V::Select(mP, t, V::Select(mS, V::Add16(t, V::Set16(240)), V::Add16(t, V::Set16(120)))));
+    Vec h = V::Add16(D, V::Select(mP, t, V::Select(mS, V::Add16(t, V::Set16(240)), V::Add16(t, V::Set16(120)))));
     h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
     h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
     // The sixth of the circle, floor(h / 60) below 360, and the degrees into it.
@@ -408,7 +435,7 @@ struct CMvSimd {
         const Vec b0 = V::ShuffleBytes(p0, byPlane), b1 = V::ShuffleBytes(p1, byPlane);
         const Vec pq = V::UnpackLo32(b0, b1), sa = V::UnpackHi32(b0, b1);
         Vec PQ, S;
-        ShiftHueLanes(V::UnpackLo8(pq, z), V::UnpackHi8(pq, z), V::UnpackLo8(sa, z), t, PQ, S);
+        ShiftHueLanes<false>(V::UnpackLo8(pq, z), V::UnpackHi8(pq, z), V::UnpackLo8(sa, z), t, PQ, S);
         V::Store(p, V::Select(mAlphaByte, p0, V::UnpackLo16(PQ, S)));
         V::Store(p + N32, V::Select(mAlphaByte, p1, V::UnpackHi16(PQ, S)));
       };
@@ -428,7 +455,7 @@ struct CMvSimd {
       const Vec P = V::And(V::Srl16(v, 10), V::Set16(0x3E)), Q = V::And(V::Srl16(v, 5), V::Set16(0x3F));
       const Vec S = V::And(V::Sll16(v, 1), V::Set16(0x3E));
       Vec PQ, S2;
-      ShiftHueLanes(P, Q, S, t, PQ, S2);
+      ShiftHueLanes<true>(P, Q, S, t, PQ, S2);
       const Vec r = V::And(V::Sll16(PQ, 10), V::Set16((short)0xF800)), g = V::And(V::Srl16(PQ, 3), V::Set16(0x07E0));
       V::Store(p, V::Or(V::Or(r, g), V::And(V::Srl16(S2, 1), V::Set16(0x1F))));
     };
