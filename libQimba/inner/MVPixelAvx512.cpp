@@ -89,7 +89,7 @@ struct CMvAvx512 {
   static Vec Select(Vec mask, Vec a, Vec b) { return _mm512_mask_blend_epi8(_mm512_movepi8_mask(mask), b, a); }
   // Bytes of a where the byte of code has bit nBit set, else of b.
   static Vec SelectOnBit(Vec code, int nBit, Vec a, Vec b) {
-    return _mm512_mask_blend_epi8(_mm512_test_epi8_mask(code, _mm512_set1_epi8((char)(1 << nBit))), b, a);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(_mm512_slli_epi16(code, 7 - nBit)), b, a);
   }
   // The lanes whose code has bit nBit set in both bytes.
   static Mask16 BitMask16(Vec code, int nBit) { return _mm512_test_epi16_mask(code, _mm512_set1_epi16((short)(1 << nBit))); }
