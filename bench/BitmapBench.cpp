@@ -137,7 +137,8 @@ void BM_SetHSLOffsetHue(benchmark::State& state) {
 }
 
 // Each call by another offset, in a cycle longer than the 16-bit result
-// tables held: every 16-bit call on 65536 pixels and more builds its table.
+// tables held: no call finds a table of its offset, and the vector kernels,
+// which build one only for an offset asked for again, compute every pixel.
 void BM_SetHSLOffsetHueEachOffset(benchmark::State& state) {
   const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
   Pair pair(nBits, w, h);
