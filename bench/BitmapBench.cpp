@@ -12,6 +12,7 @@
 
 #include "FrameReference.h"
 #include "QimbaGenericBitmap.h"
+#include "inner/MVPixelOps.h"
 
 namespace {
 
@@ -169,6 +170,44 @@ void BM_SetHSLOffsetHue(benchmark::State& state) {
   Rate(state, w * h);
 }
 
+// Each call by another offset, in a cycle longer than the 16-bit result
+// tables held: no call finds a table of its offset, and the vector kernels,
+// which build one only for an offset asked for again, compute every pixel.
+void BM_SetHSLOffsetHueEachOffset(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
+  Pair pair(nBits, w, h);
+  const int offsets[] = {37, -101, 150, -20, 77, -160, 11};
+  size_t k = 0;
+  for (auto _ : state) {
+    pair.pDst->SetHSLOffsetHue(offsets[k++ % 7]);
+    benchmark::ClobberMemory();
+  }
+  Rate(state, w * h);
+}
+
+// The hue shift of one kernel set, called on the bitmap's pixels as
+// SetHSLOffsetHue calls the dispatched one: range(3) 0 the portable set, 2
+// AVX2, 3 AVX-512 (skipped where the processor lacks it).
+void BM_ShiftHueKernels(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
+  const bool b16 = nBits == 16;
+  using namespace qimba;
+  const MvPixelKernels* pSets[] = {b16 ? MvGetPortableKernels565() : MvGetPortableKernels32(), NULL,
+                                   b16 ? MvGetAvx2Kernels565() : MvGetAvx2Kernels32(),
+                                   b16 ? MvGetAvx512Kernels565() : MvGetAvx512Kernels32()};
+  const MvPixelKernels* pSet = pSets[state.range(3)];
+  if (pSet == NULL) {
+    state.SkipWithError("the processor lacks this kernel set");
+    return;
+  }
+  Pair pair(nBits, w, h);
+  for (auto _ : state) {
+    pSet->pfnShiftHue(pair.pDst->GetData()->pBmpBits, pair.pDst->GetTotalSize() / (nBits / 8), 37);
+    benchmark::ClobberMemory();
+  }
+  Rate(state, w * h);
+}
+
 void BM_SetGray(benchmark::State& state) {
   const int w = (int)state.range(0), h = (int)state.range(1), nBits = (int)state.range(2);
   Pair pair(nBits, w, h);
@@ -223,6 +262,8 @@ BENCHMARK(BM_AlphaBlendPerPixelButtons)->Apply([](auto* b) { Sizes(b, {16}, {});
 BENCHMARK(BM_AlphaBlendConstant)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 192, 255, 100}); });
 BENCHMARK(BM_MixColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {64, 128, 100}); });
 BENCHMARK(BM_SetHSLOffsetHue)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
+BENCHMARK(BM_SetHSLOffsetHueEachOffset)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
+BENCHMARK(BM_ShiftHueKernels)->Apply([](auto* b) { Sizes(b, {16, 32}, {0, 2, 3}); });
 BENCHMARK(BM_SetGray)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_Rotate)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });
 BENCHMARK(BM_FillColor)->Apply([](auto* b) { Sizes(b, {16, 32}, {}); });

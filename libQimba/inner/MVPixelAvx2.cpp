@@ -1,5 +1,13 @@
 // AVX2 kernels: the vector kernels over 256-bit operations. Only called where
 // the processor reports AVX2; the file is compiled for it from here on.
+// Headers with inline code come before the target pragma: none of it may be
+// compiled for the wider instruction set.
+#include <cstdint>
+#include <cstring>
+
+#include "inner/MVHue.h"
+#include "inner/MVHueResults.h"
+#include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
 
@@ -17,7 +25,8 @@ struct CMvAvx2 {
   typedef __m256i Vec;
   static const int kBytes = 32;
   static const bool kMulAddBytes = true;
-  static const bool kInt32Ops = true;
+  static const bool kHueOps = true;
+  static const bool kLookup64 = false;  // a table of 64 words in registers needs AVX-512
   static constexpr const char* kName32 = "avx2_32";
   static constexpr const char* kName565 = "avx2_565";
   static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
@@ -26,13 +35,14 @@ struct CMvAvx2 {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   }
   static Vec Zero() { return _mm256_setzero_si256(); }
-  static Vec Set8(char v) { return _mm256_set1_epi8(v); }
-  static Vec Set16(short v) { return _mm256_set1_epi16(v); }
-  // v as a value the optimiser cannot see into.
+  // v, as a value the compiler cannot see: a multiply by a constant stays
+  // one multiply instead of a longer chain of shifts and adds.
   static Vec Opaque(Vec v) {
     __asm__("" : "+x"(v));
     return v;
   }
+  static Vec Set8(char v) { return _mm256_set1_epi8(v); }
+  static Vec Set16(short v) { return _mm256_set1_epi16(v); }
   static Vec Set32(int v) { return _mm256_set1_epi32(v); }
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
@@ -79,7 +89,6 @@ struct CMvAvx2 {
   static Vec SetLaneBytes(const char b[16]) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
   }
-  static Vec Sra16(Vec a, int n) { return _mm256_srai_epi16(a, n); }
   // Within 128-bit halves: a's lanes, then b's, as 16 bits, saturated.
   static Vec PackS32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
   static Vec PackUS32(Vec a, Vec b) { return _mm256_packus_epi32(a, b); }
@@ -87,7 +96,17 @@ struct CMvAvx2 {
   static Vec Sra32(Vec a, int n) { return _mm256_srai_epi32(a, n); }
   // Lanes of a where mask is set, else of b.
   static Vec Select(Vec mask, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, mask); }
-  static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }
+  // Comparisons give vectors of lane masks.
+  typedef Vec Mask16;
+  static Vec Sra16(Vec a, int n) { return _mm256_srai_epi16(a, n); }
+  // Bytes of a where the byte of code has bit nBit set, else of b.
+  static Vec SelectOnBit(Vec code, int nBit, Vec a, Vec b) { return Select(Sll16(code, 7 - nBit), a, b); }
+  // The lanes whose code has bit nBit set in both bytes.
+  static Mask16 BitMask16(Vec code, int nBit) { return Sll16(code, 7 - nBit); }
+  // Quotients of 32-bit lanes (below 2^24) through float division, truncated.
+  static Vec DivToInt32(Vec a, Vec b) {
+    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
+  }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.
   static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
   static Vec SubUS8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }

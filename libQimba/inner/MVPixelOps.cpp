@@ -19,8 +19,8 @@ const MvPixelKernels* MvGetPixelKernels(int nBitsPixel, MvKernelSet eSet) {
   const BOOL b16 = nBitsPixel == 16;
   if (eSet == MV_KERNELS_REFERENCE) return b16 ? MvGetReferenceKernels565() : MvGetReferenceKernels32();
   if (eSet == MV_KERNELS_FAST) {
-    const MvPixelKernels* p = b16 ? MvGetAvx512Kernels565() : MvGetAvx2Kernels32();
-    if (p == NULL && b16) p = MvGetAvx2Kernels565();
+    const MvPixelKernels* p = b16 ? MvGetAvx512Kernels565() : MvGetAvx512Kernels32();
+    if (p == NULL) p = b16 ? MvGetAvx2Kernels565() : MvGetAvx2Kernels32();
     if (p == NULL) p = b16 ? MvGetSse2Kernels565() : MvGetSse2Kernels32();
     if (p != NULL) return p;
   }

@@ -2,8 +2,9 @@
 // Every kernel set computes exactly the same pixels: the reference set is the
 // per-pixel, per-channel statement of each formula; the portable set works on
 // whole words in loops the compiler vectorises; the fast set is the widest
-// vector set the processor has (AVX-512BW for the 16-bit blends, AVX2, SSE2),
-// else the portable one. Spans are counted in pixels, strides in pixels.
+// vector set the processor has (AVX2, SSE2; where it has AVX-512BW, the
+// 16-bit blends and the hue shift are 512-bit ones), else the portable one.
+// Spans are counted in pixels, strides in pixels.
 #pragma once
 
 #include <windows.h>
@@ -49,7 +50,9 @@ const MvPixelKernels* MvGetSse2Kernels32();
 const MvPixelKernels* MvGetSse2Kernels565();
 const MvPixelKernels* MvGetAvx2Kernels32();
 const MvPixelKernels* MvGetAvx2Kernels565();
-// The AVX2 set with AVX-512BW blends; null where the processor has no AVX-512BW.
+// The AVX2 sets with the 16-bit blends and the hue shift over 512 bits; null
+// where the processor has no AVX-512BW (or no AVX2).
+const MvPixelKernels* MvGetAvx512Kernels32();
 const MvPixelKernels* MvGetAvx512Kernels565();
 
 }  // namespace qimba

@@ -3,6 +3,7 @@
 // weighted together in one word, green alone; 16-bit channels in 16-bit lanes).
 // They compute exactly what the reference kernels compute.
 #include "inner/MVHue.h"
+#include "inner/MVHueResults.h"
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
@@ -252,22 +253,26 @@ void MvPortableShiftHue32(DWORD* d, int n, int nOffsetHue) {
   }
 }
 
-void MvPortableShiftHue565(WORD* d, int n, int nOffsetHue) {
-  // Above a few thousand pixels a table of all 65536 results is cheaper than
-  // computing each pixel.
-  if (n >= 16384) {
-    WORD* pTable = new WORD[65536];
-    for (int v = 0; v < 65536; ++v) {
-      int P, Q, S;
-      CMvFormat565::ToPQS((WORD)v, P, Q, S);
-      pTable[v] = MvShiftHuePQS(P, Q, S, nOffsetHue, NULL, NULL)
-                      ? CMvFormat565::FromPQS((WORD)v, P, Q, S)
-                      : (WORD)v;
-    }
-    for (int i = 0; i < n; ++i) d[i] = pTable[d[i]];
-    delete[] pTable;
-    return;
+namespace {
+
+void BuildHueResults565(WORD* pTable, int nOffsetHue) {
+  for (int v = 0; v < 65536; ++v) {
+    int P, Q, S;
+    CMvFormat565::ToPQS((WORD)v, P, Q, S);
+    pTable[v] = MvShiftHuePQS(P, Q, S, nOffsetHue, NULL, NULL) ? CMvFormat565::FromPQS((WORD)v, P, Q, S) : (WORD)v;
   }
+}
+
+CMvHue565Results g_hueResults565(BuildHueResults565);
+
+}  // namespace
+
+void MvPortableShiftHue565(WORD* d, int n, int nOffsetHue) {
+  // A table of all 65536 results is cheaper than computing a few thousand
+  // pixels once it is held, and worth building from 16384 pixels on.
+  if (n >= 4096 &&
+      g_hueResults565.Apply(d, n, nOffsetHue, n >= 16384 ? CMvHue565Results::kAtOnce : CMvHue565Results::kHeldOnly))
+    return;
   WORD wLastIn = 0, wLastOut = 0;
   BOOL bHaveLast = FALSE;
   for (int i = 0; i < n; ++i) {

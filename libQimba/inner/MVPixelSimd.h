@@ -9,11 +9,29 @@
 #include <cstring>
 
 #include "inner/MVHue.h"
+#include "inner/MVHueResults.h"
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
 
 namespace {
+
+// R[m] of the hue tables for m below 64 in two 16-bit halves, for 16-bit
+// multiplies: the low half, and the high half plus the low half's top bit
+// (a signed high multiply takes that bit as -65536). R[0] is never used.
+struct CMvReciprocals64 {
+  WORD wLow[64];
+  WORD wHigh[64];
+  constexpr CMvReciprocals64() : wLow(), wHigh() {
+    for (int m = 1; m < 64; ++m) {
+      const int R = qimba::g_mvHueTables.R[m];
+      wLow[m] = (WORD)(R & 0xFFFF);
+      wHigh[m] = (WORD)((R >> 16) + ((R >> 15) & 1));
+    }
+  }
+};
+
+inline constexpr CMvReciprocals64 g_mvReciprocals64;
 
 template <class V>
 struct CMvSimd {
@@ -371,107 +389,144 @@ struct CMvSimd {
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
   }
 
-  // ---- Hue: one pixel a 16-bit lane, where V has 32-bit multiplies and gathers ----
+  // ---- Hue: one pixel a 16-bit lane, where V has byte shuffles, selects, float division and 32-bit multiplies ----
 
-  // MvShiftHuePQS on 16-bit lanes of (P, Q, S); t is the shift in degrees
-  // plus 360. Every value fits 16 bits but the reciprocal's product, which is
-  // taken in 32-bit lanes (unpacked and packed within 128-bit halves, so the
-  // lanes come back in their order).
-  static void ShiftHueLanes(Vec& P, Vec& Q, Vec& S, Vec t) {
+  // MvShiftHuePQS on 16-bit lanes of (P, Q, S), all below 64 when b64; t is
+  // the shift in degrees plus 360. Gives the new (P, Q) as the bytes of one
+  // lane, and S in the low byte of another (its high byte is not defined).
+  // Comparisons give lane masks of the type V::Mask16, which And, AndNot and
+  // Select take.
+  template <bool b64>
+  static void ShiftHueLanes(Vec P, Vec Q, Vec S, Vec t, Vec& PQ, Vec& S2) {
+    typedef typename V::Mask16 Mask16;
     const Vec z = V::Zero();
     const Vec mx = V::Max16(V::Max16(P, Q), S), mn = V::Min16(V::Min16(P, Q), S);
     const Vec m = V::Sub16(mx, mn);
     // The largest value picks the formula: P when strictly largest, else S
     // when above Q, else Q (the order of the scalar comparisons).
-    const Vec mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
-    const Vec mS = V::AndNot(mP, V::CmpGt16(S, Q));
+    const Mask16 mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
+    const Mask16 mS = V::AndNot(mP, V::CmpGt16(S, Q));
     const Vec x = V::Select(mP, V::Sub16(Q, S), V::Select(mS, V::Sub16(P, Q), V::Sub16(S, P)));
-    // (R[m] * x) >> 16, arithmetic.
-    const Vec xSign = V::Sra16(x, 15);
-    const Vec dLo = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackLo16(m, z)), V::UnpackLo16(x, xSign)), 16);
-    const Vec dHi = V::Sra32(V::Mul32(V::Gather32(qimba::g_mvHueTables.R, V::UnpackHi16(m, z)), V::UnpackHi16(x, xSign)), 16);
+    // (R[m] * x) >> 16 in 32-bit lanes (unpacked and packed within 128-bit
+    // halves, so the lanes come back in their order), R[m] = floor(3932160 /
+    // m) being the float quotient truncated: its rounding error, below
+    // 0.47 / m in any rounding mode, never reaches the next integer. Grey
+    // lanes (m = 0) divide by 1; their hue is not used.
+    Vec D;
+    if constexpr (b64 && V::kLookup64) {
+      // R[m] from tables held in registers: its halves times x in 16 bits.
+      const Vec rLow = V::Lookup64(g_mvReciprocals64.wLow, m), rHigh = V::Lookup64(g_mvReciprocals64.wHigh, m);
+      D = V::Add16(V::Mul16(rHigh, x), V::MulHiS16(rLow, x));
+    } else {
+      const Vec dv = V::Max16(m, V::Set16(1)), xSign = V::Sra16(x, 15);
+      const Vec kNum = V::Set32(3932160);
+      const Vec dLo = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackLo16(dv, z)), V::UnpackLo16(x, xSign)), 16);
+      const Vec dHi = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackHi16(dv, z)), V::UnpackHi16(x, xSign)), 16);
+      D = V::PackS32(dLo, dHi);
+    }
     // The hue plus the shift plus 360 lies in 120..840: taking 360 off while
     // that stays above zero (unsigned minimum) leaves 0..359.
-    Vec h = V::Add16(V::PackS32(dLo, dHi), V::Select(mP, t, V::Select(mS, V::Add16(t, V::Set16(240)), V::Add16(t, V::Set16(120)))));
+    Vec h = V::Add16(D, V::Select(mP, t, V::Select(mS, V::Add16(t, V::Set16(240)), V::Add16(t, V::Set16(120)))));
     h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
     h = V::MinU16(h, V::Sub16(h, V::Set16(360)));
     // The sixth of the circle, floor(h / 60) below 360, and the degrees into it.
     const Vec sixth = V::MulHiU16(h, V::Set16(1093));
-    const Vec f = V::Sub16(h, V::Mul16(sixth, V::Set16(60)));
+    const Vec f = V::Sub16(h, V::Mul16(sixth, V::Opaque(V::Set16(60))));
     // The ramp F[f] = floor(f * 65536 / 60) = f * 1092 + floor(4f / 15); the
     // odd sixths fall, 65536 - F[f] (what the shifted ramps give there), whose
     // share (m * w) >> 16 is m itself where F[f] is 0.
-    const Vec F = V::Add16(V::Mul16(f, V::Set16(1092)), V::MulHiU16(f, V::Set16(17480)));
-    // What each sixth takes where, one bit each from the top: P is mx, P is
-    // E, Q is mx, Q is E, S is mx, S is E, the sixth is odd. A lane's code in
-    // both its bytes, shifted left by k, has bit k in both top bits, which
-    // is what a select reads.
-    static const char kSixthCodes[16] = {(char)0x90, 0x62, 0x24, 0x1A, 0x48, (char)0x86};
-    const Vec code = V::ShuffleBytes(V::SetLaneBytes(kSixthCodes), V::Mul16(sixth, V::Set16(0x0101)));
-    const Vec mOdd = V::Sll16(code, 6);
-    const Vec w = V::Select(mOdd, V::Sub16(z, F), F);
-    const Vec mWhole = V::And(mOdd, V::CmpEq16(F, z));
+    const Vec F = V::Add16(V::Mul16(f, V::Opaque(V::Set16(1092))), V::MulHiU16(f, V::Set16(17480)));
+    // What each sixth takes where, as bits of a lane's two bytes: the low
+    // byte (entries 0..5) says P is mx (bit 7), P is E (6), S is mx (5), S is
+    // E (4); the high byte (entries 8..13) Q is mx (7), Q is E (6); bit 1 of
+    // both says the sixth is odd.
+    static const char kSixthCodes[16] = {(char)0x80, 0x42, 0x10, 0x22, 0x60, (char)0x92, 0, 0,
+                                         0x40, (char)0x82, (char)0x80, 0x42, 0x00, 0x02};
+    const Vec code = V::ShuffleBytes(V::SetLaneBytes(kSixthCodes),
+                                     V::Add16(V::Mul16(sixth, V::Opaque(V::Set16(0x0101))), V::Set16(0x0800)));
+    const Vec w = V::SelectOnBit(code, 1, V::Sub16(z, F), F);
+    const Mask16 mWhole = V::And(V::BitMask16(code, 1), V::CmpEq16(F, z));
     const Vec E = V::Add16(V::Add16(mn, V::MulHiU16(m, w)), V::Select(mWhole, m, z));
-    // A grey lane has mx, E and mn all equal to its value, and keeps it.
-    P = V::Select(code, mx, V::Select(V::Sll16(code, 1), E, mn));
-    Q = V::Select(V::Sll16(code, 2), mx, V::Select(V::Sll16(code, 3), E, mn));
-    S = V::Select(V::Sll16(code, 4), mx, V::Select(V::Sll16(code, 5), E, mn));
+    // Each value in both bytes of its lane, picked byte by byte. A grey lane
+    // has mx, E and mn all equal to its value, and keeps it.
+    const Vec k0101 = V::Opaque(V::Set16(0x0101));
+    const Vec mx2 = V::Mul16(mx, k0101), E2 = V::Mul16(E, k0101), mn2 = V::Mul16(mn, k0101);
+    PQ = V::SelectOnBit(code, 7, mx2, V::SelectOnBit(code, 6, E2, mn2));
+    S2 = V::SelectOnBit(code, 5, mx2, V::SelectOnBit(code, 4, E2, mn2));
   }
 
   static void ShiftHue32(void* pDst, int n, int nOffsetHue) {
     DWORD* d = static_cast<DWORD*>(pDst);
     int i = 0;
-    if constexpr (V::kInt32Ops) {
+    if constexpr (V::kHueOps) {
       const Vec t = V::Set16((short)(qimba::CMvFormat32::HueShiftSign() * nOffsetHue + 360));
-      const Vec mAlpha = V::Set32((int)0xFF000000u), z = V::Zero();
+      const Vec z = V::Zero();
       // Each 128 bits of pixels as their blue, green, red and alpha bytes.
       static const char kByPlane[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
       const Vec byPlane = V::SetLaneBytes(kByPlane);
-      for (; i + 2 * N32 <= n; i += 2 * N32) {
-        // Two vectors of pixels as 16-bit lanes, in the order of a 32-to-16
-        // pack within 128-bit halves, which the 16-to-32 unpacks undo.
-        const Vec p0 = V::Load(d + i), p1 = V::Load(d + i + N32);
+      // Two vectors of pixels as 16-bit lanes, in the order of a 32-to-16
+      // pack within 128-bit halves, which the 16-to-32 unpacks undo.
+      // Byte 3 of each result is the alpha byte of the pixel.
+      const Vec mAlphaByte = V::Set32((int)0x80000000u);
+      auto shift = [&](DWORD* p) {
+        const Vec p0 = V::Load(p), p1 = V::Load(p + N32);
         const Vec b0 = V::ShuffleBytes(p0, byPlane), b1 = V::ShuffleBytes(p1, byPlane);
         const Vec pq = V::UnpackLo32(b0, b1), sa = V::UnpackHi32(b0, b1);
-        Vec P = V::UnpackLo8(pq, z), Q = V::UnpackHi8(pq, z), S = V::UnpackLo8(sa, z);
-        ShiftHueLanes(P, Q, S, t);
-        const Vec PQ = V::Or(P, V::Sll16(Q, 8));
-        V::Store(d + i, V::Or(V::UnpackLo16(PQ, S), V::And(p0, mAlpha)));
-        V::Store(d + i + N32, V::Or(V::UnpackHi16(PQ, S), V::And(p1, mAlpha)));
+        Vec PQ, S;
+        ShiftHueLanes<false>(V::UnpackLo8(pq, z), V::UnpackHi8(pq, z), V::UnpackLo8(sa, z), t, PQ, S);
+        V::Store(p, V::Select(mAlphaByte, p0, V::UnpackLo16(PQ, S)));
+        V::Store(p + N32, V::Select(mAlphaByte, p1, V::UnpackHi16(PQ, S)));
+      };
+      for (; i + 4 * N32 <= n; i += 4 * N32) {
+        shift(d + i);
+        shift(d + i + 2 * N32);
       }
+      for (; i + 2 * N32 <= n; i += 2 * N32) shift(d + i);
     }
     qimba::MvPortableShiftHue32(d + i, n - i, nOffsetHue);
   }
 
   // 565 as (P, Q, S) on the 0..63 scale: red and blue doubled.
   static int ShiftHue565Loop(WORD* d, int n, Vec t) {
+    auto shift = [&](WORD* p) {
+      const Vec v = V::Load(p);
+      const Vec P = V::And(V::Srl16(v, 10), V::Set16(0x3E)), Q = V::And(V::Srl16(v, 5), V::Set16(0x3F));
+      const Vec S = V::And(V::Sll16(v, 1), V::Set16(0x3E));
+      Vec PQ, S2;
+      ShiftHueLanes<true>(P, Q, S, t, PQ, S2);
+      const Vec r = V::And(V::Sll16(PQ, 10), V::Set16((short)0xF800)), g = V::And(V::Srl16(PQ, 3), V::Set16(0x07E0));
+      V::Store(p, V::Or(V::Or(r, g), V::And(V::Srl16(S2, 1), V::Set16(0x1F))));
+    };
     int i = 0;
-    for (; i + N16 <= n; i += N16) {
-      const Vec v = V::Load(d + i);
-      Vec P = V::And(V::Srl16(v, 10), V::Set16(0x3E)), Q = V::And(V::Srl16(v, 5), V::Set16(0x3F));
-      Vec S = V::And(V::Sll16(v, 1), V::Set16(0x3E));
-      ShiftHueLanes(P, Q, S, t);
-      V::Store(d + i, V::Or(V::Or(V::Sll16(V::Srl16(P, 1), 11), V::Sll16(Q, 5)), V::Srl16(S, 1)));
+    for (; i + 2 * N16 <= n; i += 2 * N16) {
+      shift(d + i);
+      shift(d + i + N16);
     }
+    for (; i + N16 <= n; i += N16) shift(d + i);
     return i;
+  }
+
+  // The shift in degrees plus 360, as ShiftHueLanes takes it.
+  static Vec HueShift565(int nOffsetHue) {
+    return V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360));
+  }
+
+  static void BuildHueResults565(WORD* pTable, int nOffsetHue) {
+    for (int v = 0; v < 65536; ++v) pTable[v] = (WORD)v;
+    ShiftHue565Loop(pTable, 65536, HueShift565(nOffsetHue));
   }
 
   static void ShiftHue565(void* pDst, int n, int nOffsetHue) {
     WORD* d = static_cast<WORD*>(pDst);
     int i = 0;
-    if constexpr (V::kInt32Ops) {
-      const Vec t = V::Set16((short)(qimba::CMvFormat565::HueShiftSign() * nOffsetHue + 360));
-      if (n >= 65536) {
-        // From as many pixels as there are values on, the shifted value of
-        // each is cheaper to look up than to compute.
-        WORD* pTable = new WORD[65536];
-        for (int v = 0; v < 65536; ++v) pTable[v] = (WORD)v;
-        ShiftHue565Loop(pTable, 65536, t);
-        for (; i < n; ++i) d[i] = pTable[d[i]];
-        delete[] pTable;
-        return;
-      }
-      i = ShiftHue565Loop(d, n, t);
+    if constexpr (V::kHueOps) {
+      // A held table of all 65536 results is cheaper than computing a few
+      // thousand pixels. Building one costs as much as computing that many
+      // pixels, so only an offset asked for again on as many pixels builds.
+      typedef qimba::CMvHue565Results Results;
+      static Results s_results(BuildHueResults565);
+      if (n >= 4096 && s_results.Apply(d, n, nOffsetHue, n >= 65536 ? Results::kOnRepeat : Results::kHeldOnly)) return;
+      i = ShiftHue565Loop(d, n, HueShift565(nOffsetHue));
     }
     qimba::MvPortableShiftHue565(d + i, n - i, nOffsetHue);
   }

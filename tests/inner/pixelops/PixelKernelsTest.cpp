@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "inner/MVPixelOps.h"
@@ -23,7 +25,7 @@ std::vector<const MvPixelKernels*> CandidateSets(int nBitsPixel) {
   sets.push_back(MvGetPixelKernels(nBitsPixel, MV_KERNELS_FAST));
   // Every vector set the machine runs, not only the one the dispatcher picks.
   for (const MvPixelKernels* p : {MvGetSse2Kernels565(), MvGetSse2Kernels32(), MvGetAvx2Kernels565(),
-                                  MvGetAvx2Kernels32(), MvGetAvx512Kernels565()})
+                                  MvGetAvx2Kernels32(), MvGetAvx512Kernels565(), MvGetAvx512Kernels32()})
     if (p != NULL && p->nBitsPixel == nBitsPixel) sets.push_back(p);
   return sets;
 }
@@ -154,6 +156,53 @@ TEST(PixelKernelsHue, Every565ValueMatchesReference) {
   }
 }
 
+// Result tables held for the offsets used last serve later calls, spans too
+// short to build one included, and tables pushed out are built again: every
+// call of a sequence that repeats offsets (the vector kernels build a table
+// on the second whole-range call), comes back to them and pushes them out
+// matches the reference.
+TEST(PixelKernelsHue, HeldResultTablesMatchReferenceWhenReusedAndReplaced) {
+  const int sequence[] = {37, 37, -90, -90, 37, 120, 120, 37, -90, -90, 180, 37, -180, 120};
+  std::vector<WORD> img(65536 + 5);
+  for (size_t v = 0; v < img.size(); ++v) img[v] = (WORD)(v * 7);
+  for (const MvPixelKernels* pSet : CandidateSets(16))
+    for (int h : sequence)
+      for (size_t n : {img.size(), (size_t)5000}) {
+        std::vector<WORD> want(img.begin(), img.begin() + n), got = want;
+        MvGetReferenceKernels565()->pfnShiftHue(want.data(), (int)n, h);
+        pSet->pfnShiftHue(got.data(), (int)n, h);
+        ASSERT_EQ(want, got) << pSet->pName << " hue " << h << " n=" << n;
+      }
+}
+
+// Threads shifting by offsets that keep replacing each other's tables.
+TEST(PixelKernelsHue, ThreadsSharingResultTablesMatchReference) {
+  const int offsets[] = {15, -45, 90, 150, -170};
+  std::vector<WORD> all(65536);
+  for (int v = 0; v < 65536; ++v) all[v] = (WORD)v;
+  std::vector<std::vector<WORD>> want;
+  for (int h : offsets) {
+    want.push_back(all);
+    MvGetReferenceKernels565()->pfnShiftHue(want.back().data(), 65536, h);
+  }
+  for (const MvPixelKernels* pSet : CandidateSets(16)) {
+    std::atomic<int> nWrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        // Each offset twice in a row, so that the vector kernels build tables too.
+        for (int nRound = 0; nRound < 12; ++nRound) {
+          const int k = (t + nRound / 2) % 5;
+          std::vector<WORD> got = all;
+          pSet->pfnShiftHue(got.data(), 65536, offsets[k]);
+          if (got != want[k]) ++nWrong;
+        }
+      });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, nWrong.load()) << pSet->pName;
+  }
+}
+
 // Triples of channel values with every kind of tie and the extremes.
 TEST(PixelKernelsHue, ChannelTriplesMatchReference32) {
   const DWORD levels[] = {0, 1, 2, 3, 17, 60, 61, 127, 128, 129, 200, 253, 254, 255};
@@ -163,6 +212,32 @@ TEST(PixelKernelsHue, ChannelTriplesMatchReference32) {
       for (DWORD r : levels) img.push_back(((b * 7 + r) << 24) | (r << 16) | (g << 8) | b);
   for (const MvPixelKernels* pSet : CandidateSets(32)) {
     for (int h = -180; h <= 180; ++h) {
+      std::vector<DWORD> want = img, got = img;
+      MvGetReferenceKernels32()->pfnShiftHue(want.data(), (int)img.size(), h);
+      pSet->pfnShiftHue(got.data(), (int)img.size(), h);
+      ASSERT_EQ(want, got) << pSet->pName << " hue " << h;
+    }
+  }
+}
+
+// Every spread of the channels (largest minus smallest, 0..255) with every
+// middle value between the two, in each of the six orders, over smallest
+// values spread across the range: every divisor and dividend of the hue's
+// reciprocal, at the offsets around each sixth of the circle and between.
+TEST(PixelKernelsHue, EverySpreadAndOrderMatchesReference32) {
+  static const int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  std::vector<DWORD> img;
+  for (int m = 0; m < 256; ++m)
+    for (int a = 0; a <= m; ++a) {
+      const int mn = (m * 31 + a * 7) % (256 - m);
+      const DWORD v[3] = {(DWORD)(mn + m), (DWORD)(mn + a), (DWORD)mn};
+      for (const auto& o : kOrders) img.push_back(((DWORD)(a * 5 & 0xFF) << 24) | (v[o[0]] << 16) | (v[o[1]] << 8) | v[o[2]]);
+    }
+  std::vector<int> offsets;
+  for (int h = -180; h <= 180; ++h)
+    if (h != 0 && ((h + 180) % 60 == 30 || (h + 181) % 60 <= 2)) offsets.push_back(h);
+  for (const MvPixelKernels* pSet : CandidateSets(32)) {
+    for (int h : offsets) {
       std::vector<DWORD> want = img, got = img;
       MvGetReferenceKernels32()->pfnShiftHue(want.data(), (int)img.size(), h);
       pSet->pfnShiftHue(got.data(), (int)img.size(), h);
