@@ -26,7 +26,7 @@ struct CMvAvx2 {
   static const int kBytes = 32;
   static const bool kMulAddBytes = true;
   static const bool kHueOps = true;
-  static const bool kLookup64 = false;  // a table of 64 words in registers needs AVX-512
+  static const bool kLookupWords = false;  // tables of words in registers need AVX-512
   static constexpr const char* kName32 = "avx2_32";
   static constexpr const char* kName565 = "avx2_565";
   static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
@@ -103,10 +103,8 @@ struct CMvAvx2 {
   static Vec SelectOnBit(Vec code, int nBit, Vec a, Vec b) { return Select(Sll16(code, 7 - nBit), a, b); }
   // The lanes whose code has bit nBit set in both bytes.
   static Mask16 BitMask16(Vec code, int nBit) { return Sll16(code, 7 - nBit); }
-  // Quotients of 32-bit lanes (below 2^24) through float division, truncated.
-  static Vec DivToInt32(Vec a, Vec b) {
-    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
-  }
+  // The table's entries at the 32-bit lanes' indices.
+  static Vec Gather32(const int* pTable, Vec index) { return _mm256_i32gather_epi32(pTable, index, 4); }
   // Unsigned bytes of a times signed bytes of b, adjacent products summed.
   static Vec MulAddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
   static Vec SubUS8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }

@@ -40,7 +40,7 @@ struct CMvAvx512 {
   static const int kBytes = 64;
   static const bool kMulAddBytes = true;
   static const bool kHueOps = true;
-  static const bool kLookup64 = true;
+  static const bool kLookupWords = true;
   static Vec Load(const void* p) { return _mm512_loadu_si512(p); }
   static void Store(void* p, Vec v) { _mm512_storeu_si512(p, v); }
   static Vec LoadBytesAs16(const BYTE* p) {
@@ -90,6 +90,15 @@ struct CMvAvx512 {
   static Vec Lookup64(const WORD* pTable, Vec index) {
     return _mm512_permutex2var_epi16(Load(pTable), index, Load(pTable + 32));
   }
+  // Entries of a table of 256 words at the indices (0..255) of the lanes:
+  // a lookup in each quarter, kept where the index's top bits pick it.
+  static Vec Lookup256(const WORD* pTable, Vec index) {
+    const Vec quarter = _mm512_srli_epi16(index, 6);
+    Vec r = Lookup64(pTable, index);
+    r = _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(quarter, Set16(1)), r, Lookup64(pTable + 64, index));
+    r = _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(quarter, Set16(2)), r, Lookup64(pTable + 128, index));
+    return _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(quarter, Set16(3)), r, Lookup64(pTable + 192, index));
+  }
   static Vec Max16(Vec a, Vec b) { return _mm512_max_epi16(a, b); }
   static Vec Min16(Vec a, Vec b) { return _mm512_min_epi16(a, b); }
   static Vec MinU16(Vec a, Vec b) { return _mm512_min_epu16(a, b); }
@@ -124,10 +133,6 @@ struct CMvAvx512 {
   }
   // The lanes whose code has bit nBit set in both bytes.
   static Mask16 BitMask16(Vec code, int nBit) { return _mm512_test_epi16_mask(code, _mm512_set1_epi16((short)(1 << nBit))); }
-  // Quotients of 32-bit lanes (below 2^24) through float division, truncated.
-  static Vec DivToInt32(Vec a, Vec b) {
-    return _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(a), _mm512_cvtepi32_ps(b)));
-  }
 };
 
 }  // namespace

@@ -16,14 +16,14 @@
 
 namespace {
 
-// R[m] of the hue tables for m below 64 in two 16-bit halves, for 16-bit
-// multiplies: the low half, and the high half plus the low half's top bit
-// (a signed high multiply takes that bit as -65536). R[0] is never used.
-struct CMvReciprocals64 {
-  WORD wLow[64];
-  WORD wHigh[64];
-  constexpr CMvReciprocals64() : wLow(), wHigh() {
-    for (int m = 1; m < 64; ++m) {
+// R[m] of the hue tables in two 16-bit halves, for 16-bit multiplies: the
+// low half, and the high half plus the low half's top bit (a signed high
+// multiply takes that bit as -65536). R[0] is never used.
+struct CMvReciprocalHalves {
+  WORD wLow[256];
+  WORD wHigh[256];
+  constexpr CMvReciprocalHalves() : wLow(), wHigh() {
+    for (int m = 1; m < 256; ++m) {
       const int R = qimba::g_mvHueTables.R[m];
       wLow[m] = (WORD)(R & 0xFFFF);
       wHigh[m] = (WORD)((R >> 16) + ((R >> 15) & 1));
@@ -31,7 +31,7 @@ struct CMvReciprocals64 {
   }
 };
 
-inline constexpr CMvReciprocals64 g_mvReciprocals64;
+inline constexpr CMvReciprocalHalves g_mvReciprocalHalves;
 
 template <class V>
 struct CMvSimd {
@@ -389,7 +389,7 @@ struct CMvSimd {
     qimba::MvPortableBlendPerPixel565(d + i, s + i, pAlpha + i, n - i);
   }
 
-  // ---- Hue: one pixel a 16-bit lane, where V has byte shuffles, selects, float division and 32-bit multiplies ----
+  // ---- Hue: one pixel a 16-bit lane, where V has byte shuffles, selects, gathers and 32-bit multiplies ----
 
   // MvShiftHuePQS on 16-bit lanes of (P, Q, S), all below 64 when b64; t is
   // the shift in degrees plus 360. Gives the new (P, Q) as the bytes of one
@@ -407,21 +407,22 @@ struct CMvSimd {
     const Mask16 mP = V::And(V::CmpGt16(P, Q), V::CmpGt16(P, S));
     const Mask16 mS = V::AndNot(mP, V::CmpGt16(S, Q));
     const Vec x = V::Select(mP, V::Sub16(Q, S), V::Select(mS, V::Sub16(P, Q), V::Sub16(S, P)));
-    // (R[m] * x) >> 16 in 32-bit lanes (unpacked and packed within 128-bit
-    // halves, so the lanes come back in their order), R[m] = floor(3932160 /
-    // m) being the float quotient truncated: its rounding error, below
-    // 0.47 / m in any rounding mode, never reaches the next integer. Grey
-    // lanes (m = 0) divide by 1; their hue is not used.
+    // (R[m] * x) >> 16. Where V holds tables of words in registers, R[m]
+    // comes from them in halves, each weighed in 16 bits; else it is
+    // gathered and the product taken in 32-bit lanes (unpacked and packed
+    // within 128-bit halves, so the lanes come back in their order).
     Vec D;
-    if constexpr (b64 && V::kLookup64) {
-      // R[m] from tables held in registers: its halves times x in 16 bits.
-      const Vec rLow = V::Lookup64(g_mvReciprocals64.wLow, m), rHigh = V::Lookup64(g_mvReciprocals64.wHigh, m);
+    if constexpr (V::kLookupWords) {
+      const WORD* pLow = g_mvReciprocalHalves.wLow;
+      const WORD* pHigh = g_mvReciprocalHalves.wHigh;
+      const Vec rLow = b64 ? V::Lookup64(pLow, m) : V::Lookup256(pLow, m);
+      const Vec rHigh = b64 ? V::Lookup64(pHigh, m) : V::Lookup256(pHigh, m);
       D = V::Add16(V::Mul16(rHigh, x), V::MulHiS16(rLow, x));
     } else {
-      const Vec dv = V::Max16(m, V::Set16(1)), xSign = V::Sra16(x, 15);
-      const Vec kNum = V::Set32(3932160);
-      const Vec dLo = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackLo16(dv, z)), V::UnpackLo16(x, xSign)), 16);
-      const Vec dHi = V::Sra32(V::Mul32(V::DivToInt32(kNum, V::UnpackHi16(dv, z)), V::UnpackHi16(x, xSign)), 16);
+      const Vec xSign = V::Sra16(x, 15);
+      const int* R = qimba::g_mvHueTables.R;
+      const Vec dLo = V::Sra32(V::Mul32(V::Gather32(R, V::UnpackLo16(m, z)), V::UnpackLo16(x, xSign)), 16);
+      const Vec dHi = V::Sra32(V::Mul32(V::Gather32(R, V::UnpackHi16(m, z)), V::UnpackHi16(x, xSign)), 16);
       D = V::PackS32(dLo, dHi);
     }
     // The hue plus the shift plus 360 lies in 120..840: taking 360 off while

@@ -1,8 +1,6 @@
 // The single-colour hue functions and the coverage mask.
 #include <gtest/gtest.h>
 
-#include <cfenv>
-
 #include "inner/MVHue.h"
 #include "inner/TestFillRect.h"
 #include "support/BreakCatcher.h"
@@ -21,22 +19,6 @@ TEST(HueTables, ReciprocalsAndRamps) {
   EXPECT_EQ(t.F[0], t.F2[240]);
   EXPECT_EQ(t.F[240], t.F3[0]);
   EXPECT_EQ(t.F[359], t.F3[119]);
-}
-
-// The vector kernels take each reciprocal as the float quotient, truncated,
-// in whatever rounding mode the program has set.
-TEST(HueTables, TruncatedFloatQuotientIsEveryReciprocal) {
-  const qimba::MvHueTables& t = qimba::g_mvHueTables;
-  const int nSaved = fegetround();
-  for (int nMode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    ASSERT_EQ(0, fesetround(nMode));
-    for (int d = 1; d < 256; ++d) {
-      volatile float fNum = 3932160.0f, fDen = (float)d;
-      const float fQuotient = fNum / fDen;
-      EXPECT_EQ(t.R[d], (int)fQuotient) << "d=" << d << " mode " << nMode;
-    }
-  }
-  fesetround(nSaved);
 }
 
 TEST(SingleColourHue, RedTurnsGreenAtBothDepths) {
