@@ -35,6 +35,7 @@ CQimbaXmlDocData::CQimbaXmlDocData()
   for (int i = 0; i < XML_MAX_STACK; ++i) {
     m_Stack[i].pElem = NULL;
     m_Stack[i].pTagName = NULL;
+    m_Stack[i].nTagNameLen = 0;
   }
 }
 

@@ -12,6 +12,8 @@
 struct CQimbaXmlStackEntry {
   CQimbaXmlElem* pElem;
   WCHAR* pTagName;
+  // Code units of the tag name, set while parsing.
+  size_t nTagNameLen;
 };
 
 class CQimbaXmlDocData {

@@ -1,0 +1,169 @@
+// The common tags in one forward pass. The tag is read to its end without
+// writing anything; only when it is plain, its attributes distinct and its
+// element sure to be linked does it cut the text and build the element, with
+// exactly the terminators, links and stack entry ParseXmlTag would make. Any
+// other tag, well-formed or not, is left to ParseXmlTag, which reports what
+// is wrong with it.
+#include <new>
+
+#include "QimbaXmlDoc.h"
+#include "QimbaXmlDocData.h"
+#include "QimbaXmlElem.h"
+#include "QimbaXmlNameCompare.h"
+#include "QimbaXmlScan.h"
+
+namespace {
+
+// Attributes a plain tag may have; a tag with more is read by ParseXmlTag.
+const int kPlainAttrs = 32;
+
+struct CPlainAttr {
+  WCHAR* pName;
+  WCHAR* pEqual;  // the "=" right after the name
+  WCHAR* pClose;  // the closing quote; the value starts two units after pEqual
+};
+
+// A unit folded as SameNameUnit folds it.
+WCHAR FoldNameUnit(WCHAR c) {
+  if (c >= 0x80) return towlower(c);
+  return c >= 'A' && c <= 'Z' ? static_cast<WCHAR>(c + ('a' - 'A')) : c;
+}
+
+// One bit of 64 for a name, the same for every name equal to it without
+// regard to letter case: from its length and its first and last units.
+unsigned long long NameBucket(const WCHAR* pName, size_t nLength) {
+  return 1ull << ((nLength * 7 + FoldNameUnit(pName[0]) + FoldNameUnit(pName[nLength - 1]) * 3) & 63);
+}
+
+// Whether the name of the attribute nAttr equals an earlier one's.
+BOOL IsDuplicateName(const CPlainAttr* pAttrs, int nAttr) {
+  const size_t nLength = static_cast<size_t>(pAttrs[nAttr].pEqual - pAttrs[nAttr].pName);
+  for (int i = 0; i < nAttr; ++i) {
+    if (static_cast<size_t>(pAttrs[i].pEqual - pAttrs[i].pName) == nLength &&
+        SameNameOfLength(pAttrs[i].pName, pAttrs[nAttr].pName, nLength)) {
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// The shape of a plain start tag: "<" name, blank, then name="value" or
+// name='value' with no blank around "=", separated by blanks or not at all,
+// then ">" or "/>", with distinct attribute names. Null past any other form;
+// otherwise the ">". The text's terminator at pEnd passes none of the unit
+// tests, so they need no test of the bound.
+WCHAR* ReadPlainStartTag(WCHAR* pXmlTag, const WCHAR* pEnd, WCHAR** ppNameEnd, CPlainAttr* pAttrs,
+                         int* pnAttrs) {
+  WCHAR* pName = pXmlTag + 1;
+  WCHAR* p = FindXmlNameStop(pName, pEnd);
+  if (p == pName) return NULL;
+  *ppNameEnd = p;
+  int nAttrs = 0;
+  unsigned long long nBuckets = 0;
+  for (;;) {
+    while (IsXmlSpace(*p)) ++p;
+    if ('>' == *p) break;
+    if ('/' == *p) {
+      if ('>' != p[1]) return NULL;
+      ++p;
+      break;
+    }
+    // Also a tag name that ended at "=" or at the end of the text.
+    WCHAR* pAttrName = p;
+    p = FindXmlNameStop(p, pEnd);
+    if (p == pAttrName || '=' != *p || nAttrs == kPlainAttrs) return NULL;
+    const WCHAR quote = p[1];
+    if ('"' != quote && '\'' != quote) return NULL;
+    // The first ">" ends the tag even inside a value.
+    WCHAR* pClose = FindEitherChar(p + 2, pEnd, quote, '>');
+    if (NULL == pClose || quote != *pClose) return NULL;
+    pAttrs[nAttrs].pName = pAttrName;
+    pAttrs[nAttrs].pEqual = p;
+    pAttrs[nAttrs].pClose = pClose;
+    const unsigned long long nBucket = NameBucket(pAttrName, static_cast<size_t>(p - pAttrName));
+    if (0 != (nBuckets & nBucket) && IsDuplicateName(pAttrs, nAttrs)) return NULL;
+    nBuckets |= nBucket;
+    ++nAttrs;
+    p = pClose + 1;
+  }
+  *pnAttrs = nAttrs;
+  return p;
+}
+
+}  // namespace
+
+BOOL CQimbaXmlDoc::ParsePlainStartTag(WCHAR* pXmlTag, WCHAR** pNext) {
+  CQimbaXmlDocData* pData = m_pData;
+  WCHAR* const pEnd = pData->m_pParseEnd;
+  WCHAR* pNameEnd = NULL;
+  CPlainAttr attrs[kPlainAttrs];
+  int nAttrs = 0;
+  WCHAR* pGt = ReadPlainStartTag(pXmlTag, pEnd, &pNameEnd, attrs, &nAttrs);
+  if (NULL == pGt) return FALSE;
+  const BOOL bEmpty = '/' == pGt[-1];
+  // Everything that could still fail is settled before the text is cut.
+  if (0 == pData->m_nStack && NULL != pData->m_pRootElem) return FALSE;
+  WCHAR* pLt = NULL;
+  if (!bEmpty) {
+    if (pData->m_nStack >= XML_MAX_STACK) return FALSE;
+    pLt = FindChar(pGt + 1, pEnd, '<');
+    if (NULL == pLt) return FALSE;
+  }
+  void* pElemSlot = pData->m_ElemPool.Alloc();
+  if (NULL == pElemSlot) return FALSE;
+  CQimbaXmlElem* pElem = new (pElemSlot) CQimbaXmlElem(this, XML_ELEM_NORMAL);
+  for (int i = 0; i < nAttrs; ++i) {
+    void* pAttrSlot = pData->m_AttrPool.Alloc();
+    if (NULL == pAttrSlot) {
+      FreeElem(pElem);
+      return FALSE;
+    }
+    CQimbaXmlAttr* pAttr = new (pAttrSlot) CQimbaXmlAttr;
+    pAttr->pName = attrs[i].pName;
+    pAttr->pValue = attrs[i].pEqual + 2;
+    pElem->m_AttrList.AddTail(pAttr);
+  }
+
+  *pXmlTag = 0;
+  *pGt = 0;
+  if (bEmpty) pGt[-1] = 0;
+  *pNameEnd = 0;
+  for (int i = 0; i < nAttrs; ++i) {
+    *attrs[i].pEqual = 0;
+    *attrs[i].pClose = 0;
+  }
+  WCHAR* pName = pXmlTag + 1;
+  pElem->m_pTagName = pName;
+  pData->m_AccessList.AddTail(pElem);
+  AttachToParent(pElem, bEmpty);
+  if (bEmpty) {
+    *pNext = pGt + 1;
+    return TRUE;
+  }
+  PushOpenElem(pElem, pName, static_cast<size_t>(pNameEnd - pName));
+  *pNext = pLt;
+  return TRUE;
+}
+
+BOOL CQimbaXmlDoc::ParsePlainEndTag(WCHAR* pXmlTag, WCHAR** pNext) {
+  CQimbaXmlDocData* pData = m_pData;
+  if (0 == pData->m_nStack) return FALSE;
+  const CQimbaXmlStackEntry& top = pData->m_Stack[pData->m_nStack - 1];
+  const size_t nLength = top.nTagNameLen;
+  WCHAR* pName = pXmlTag + 2;
+  // The open element's name, exactly, then ">"; a name ending in "/" would
+  // make the tag "</.../>".
+  if (static_cast<size_t>(pData->m_pParseEnd - pName) <= nLength || '>' != pName[nLength] ||
+      '/' == top.pTagName[nLength - 1]) {
+    return FALSE;
+  }
+  for (size_t i = 0; i < nLength; ++i) {
+    if (pName[i] != top.pTagName[i]) return FALSE;
+  }
+  pXmlTag[0] = 0;
+  pXmlTag[1] = 0;
+  pName[nLength] = 0;
+  --pData->m_nStack;
+  *pNext = pName + nLength + 1;
+  return TRUE;
+}
