@@ -28,6 +28,7 @@ CQimbaXmlDocData::CQimbaXmlDocData()
       m_AccessList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext)),
       m_nTextLen(0),
       m_pParseEnd(NULL),
+      m_pUnitMasks(NULL),
       m_ElemPool(sizeof(CQimbaXmlElem)),
       m_AttrPool(sizeof(CQimbaXmlAttr)),
       m_bHasCopies(FALSE) {

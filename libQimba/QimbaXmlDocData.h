@@ -5,6 +5,7 @@
 
 #include "QimbaXmlElem.h"
 #include "QimbaXmlPool.h"
+#include "QimbaXmlUnitMasks.h"
 #include "inner/QimbaHTList.h"
 
 #define XML_MAX_STACK 32
@@ -35,6 +36,8 @@ class CQimbaXmlDocData {
   size_t m_nTextLen;
   // End of the text while a parse runs.
   WCHAR* m_pParseEnd;
+  // The text's unit masks while a parse runs, when they could be built.
+  const CQimbaXmlUnitMasks* m_pUnitMasks;
   CQimbaXmlPool m_ElemPool;
   CQimbaXmlPool m_AttrPool;
   // Set once an edit stores a heap copy in an element or attribute; until

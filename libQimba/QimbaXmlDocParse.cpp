@@ -21,6 +21,9 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   BOOL bResult = FALSE;
   pData->m_nStack = 0;
   pData->m_pParseEnd = pEnd;
+  // Without memory for the masks the tags are read by the scans alone.
+  CQimbaXmlUnitMasks masks;
+  pData->m_pUnitMasks = masks.Build(p, static_cast<size_t>(pEnd - p)) ? &masks : NULL;
   for (;;) {
     while (p < pEnd && IsXmlSpace(*p)) ++p;
     if (p >= pEnd) {
@@ -94,6 +97,7 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
     p = pNext;
   }
   pData->m_nStack = 0;
+  pData->m_pUnitMasks = NULL;
   if (!bResult) CleanElems();
   return bResult;
 }

@@ -11,6 +11,7 @@
 #include "QimbaXmlElem.h"
 #include "QimbaXmlNameCompare.h"
 #include "QimbaXmlScan.h"
+#include "QimbaXmlUnitMasks.h"
 
 namespace {
 
@@ -47,15 +48,89 @@ BOOL IsDuplicateName(const CPlainAttr* pAttrs, int nAttr) {
   return FALSE;
 }
 
+// The masks of 64 units from a place in a tag, held while the tag is read.
+// The quotes are taken from it one after the other, so each attribute's
+// closing quote follows from the last one's with no further read of the
+// masks until the window is used up.
+class CMaskWindow {
+ public:
+  CMaskWindow(const CQimbaXmlUnitMasks* pMasks, WCHAR* p) : m_pMasks(pMasks), m_nLow(0), m_nQuote(0) {
+    Load(p);
+  }
+
+  // Null without masks.
+  const CQimbaXmlUnitMasks* GetMasks() const { return m_pMasks; }
+
+  void Load(WCHAR* p) {
+    m_pBase = p;
+    if (NULL == m_pMasks) return;
+    // Units from the end of the text on count as set: the bits found lie at
+    // or before the terminator there, and nothing is read past it. The top
+    // bit ends every name at the end of the window.
+    m_nLow = m_pMasks->LowFrom(p) | (1ull << 63);
+    m_nQuote = m_pMasks->QuoteFrom(p);
+  }
+
+  // The first name stop from p, the window's first unit: null when it is
+  // not among the 64.
+  WCHAR* FindNameStop(const WCHAR* pEnd) const {
+    WCHAR* p = m_pBase + __builtin_ctzll(m_nLow);
+    return p == pEnd || IsXmlNameStop(*p) ? p : NULL;
+  }
+
+  // The common attribute form from p, name="value" with no quote or ">"
+  // between the window's start and p: the closing quote, or null, *ppEqual
+  // untouched, when the window does not show that form.
+  WCHAR* ReadAttr(WCHAR* p, WCHAR** ppEqual) {
+    const size_t k = static_cast<size_t>(p - m_pBase);
+    if (k >= 64) return NULL;
+    const int nName = __builtin_ctzll(m_nLow >> k);
+    WCHAR* pEqual = p + nName;
+    if (0 == nName || '=' != *pEqual || '"' != pEqual[1]) return NULL;
+    // The opening quote is the first quote bit, the closing one the next.
+    const unsigned long long nQuote = m_nQuote;
+    if ((nQuote & (0 - nQuote)) != (2ull << (k + nName))) return NULL;
+    const unsigned long long nAfterOpen = nQuote & (nQuote - 1);
+    if (0 == nAfterOpen) return NULL;
+    WCHAR* pClose = m_pBase + __builtin_ctzll(nAfterOpen);
+    if ('"' != *pClose) return NULL;
+    m_nQuote = nAfterOpen & (nAfterOpen - 1);
+    *ppEqual = pEqual;
+    return pClose;
+  }
+
+ private:
+  const CQimbaXmlUnitMasks* m_pMasks;
+  WCHAR* m_pBase;
+  unsigned long long m_nLow;
+  unsigned long long m_nQuote;
+};
+
+// Any other attribute form of a plain tag, name="value" or name='value',
+// read by the scans; null for a form that is not plain.
+WCHAR* ReadScannedAttr(WCHAR* p, const WCHAR* pEnd, WCHAR** ppEqual) {
+  WCHAR* pEqual = FindXmlNameStop(p, pEnd);
+  if (pEqual == p || '=' != *pEqual) return NULL;
+  const WCHAR quote = pEqual[1];
+  if ('"' != quote && '\'' != quote) return NULL;
+  // The first ">" ends the tag even inside a value.
+  WCHAR* pClose = FindEitherChar(pEqual + 2, pEnd, quote, '>');
+  if (NULL == pClose || quote != *pClose) return NULL;
+  *ppEqual = pEqual;
+  return pClose;
+}
+
 // The shape of a plain start tag: "<" name, blank, then name="value" or
 // name='value' with no blank around "=", separated by blanks or not at all,
 // then ">" or "/>", with distinct attribute names. Null past any other form;
 // otherwise the ">". The text's terminator at pEnd passes none of the unit
 // tests, so they need no test of the bound.
-WCHAR* ReadPlainStartTag(WCHAR* pXmlTag, const WCHAR* pEnd, WCHAR** ppNameEnd, CPlainAttr* pAttrs,
-                         int* pnAttrs) {
+WCHAR* ReadPlainStartTag(const CQimbaXmlUnitMasks* pMasks, WCHAR* pXmlTag, const WCHAR* pEnd,
+                         WCHAR** ppNameEnd, CPlainAttr* pAttrs, int* pnAttrs) {
   WCHAR* pName = pXmlTag + 1;
-  WCHAR* p = FindXmlNameStop(pName, pEnd);
+  CMaskWindow window(pMasks, pName);
+  WCHAR* p = NULL != pMasks ? window.FindNameStop(pEnd) : NULL;
+  if (NULL == p) p = FindXmlNameStop(pName, pEnd);
   if (p == pName) return NULL;
   *ppNameEnd = p;
   int nAttrs = 0;
@@ -68,19 +143,28 @@ WCHAR* ReadPlainStartTag(WCHAR* pXmlTag, const WCHAR* pEnd, WCHAR** ppNameEnd, C
       ++p;
       break;
     }
+    if (nAttrs == kPlainAttrs) return NULL;
     // Also a tag name that ended at "=" or at the end of the text.
     WCHAR* pAttrName = p;
-    p = FindXmlNameStop(p, pEnd);
-    if (p == pAttrName || '=' != *p || nAttrs == kPlainAttrs) return NULL;
-    const WCHAR quote = p[1];
-    if ('"' != quote && '\'' != quote) return NULL;
-    // The first ">" ends the tag even inside a value.
-    WCHAR* pClose = FindEitherChar(p + 2, pEnd, quote, '>');
-    if (NULL == pClose || quote != *pClose) return NULL;
+    WCHAR* pEqual = NULL;
+    WCHAR* pClose = NULL;
+    if (NULL != pMasks) {
+      pClose = window.ReadAttr(p, &pEqual);
+      if (NULL == pClose) {
+        // Past the window, or another form.
+        window.Load(p);
+        pClose = window.ReadAttr(p, &pEqual);
+      }
+    }
+    if (NULL == pClose) {
+      pClose = ReadScannedAttr(p, pEnd, &pEqual);
+      if (NULL == pClose) return NULL;
+      window.Load(pClose + 1);
+    }
     pAttrs[nAttrs].pName = pAttrName;
-    pAttrs[nAttrs].pEqual = p;
+    pAttrs[nAttrs].pEqual = pEqual;
     pAttrs[nAttrs].pClose = pClose;
-    const unsigned long long nBucket = NameBucket(pAttrName, static_cast<size_t>(p - pAttrName));
+    const unsigned long long nBucket = NameBucket(pAttrName, static_cast<size_t>(pEqual - pAttrName));
     if (0 != (nBuckets & nBucket) && IsDuplicateName(pAttrs, nAttrs)) return NULL;
     nBuckets |= nBucket;
     ++nAttrs;
@@ -98,7 +182,7 @@ BOOL CQimbaXmlDoc::ParsePlainStartTag(WCHAR* pXmlTag, WCHAR** pNext) {
   WCHAR* pNameEnd = NULL;
   CPlainAttr attrs[kPlainAttrs];
   int nAttrs = 0;
-  WCHAR* pGt = ReadPlainStartTag(pXmlTag, pEnd, &pNameEnd, attrs, &nAttrs);
+  WCHAR* pGt = ReadPlainStartTag(pData->m_pUnitMasks, pXmlTag, pEnd, &pNameEnd, attrs, &nAttrs);
   if (NULL == pGt) return FALSE;
   const BOOL bEmpty = '/' == pGt[-1];
   // Everything that could still fail is settled before the text is cut.
