@@ -24,16 +24,20 @@ struct CPlainAttr {
   WCHAR* pClose;  // the closing quote; the value starts two units after pEqual
 };
 
-// A unit folded as SameNameUnit folds it.
-WCHAR FoldNameUnit(WCHAR c) {
-  if (c >= 0x80) return towlower(c);
-  return c >= 'A' && c <= 'Z' ? static_cast<WCHAR>(c + ('a' - 'A')) : c;
+// A unit lowered so that units equal without regard to letter case agree:
+// towlower lowers ASCII letters as "| 0x20" does, and lowers some other
+// units to ASCII letters.
+unsigned long long LoweredForBucket(WCHAR c) {
+  if (c >= 0x80) c = towlower(c);
+  return c | 0x20;
 }
 
 // One bit of 64 for a name, the same for every name equal to it without
-// regard to letter case: from its length and its first and last units.
+// regard to letter case: from its length and its first two units (the
+// second is the "=" after a name of one unit).
 unsigned long long NameBucket(const WCHAR* pName, size_t nLength) {
-  return 1ull << ((nLength * 7 + FoldNameUnit(pName[0]) + FoldNameUnit(pName[nLength - 1]) * 3) & 63);
+  const unsigned long long nKey = nLength | LoweredForBucket(pName[0]) << 16 | LoweredForBucket(pName[1]) << 32;
+  return 1ull << ((nKey * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
 // Whether the name of the attribute nAttr equals an earlier one's.
@@ -89,9 +93,8 @@ class CMaskWindow {
     if (0 == nName || '=' != *pEqual || '"' != pEqual[1]) return NULL;
     // The opening quote is the first quote bit, the closing one the next.
     const unsigned long long nQuote = m_nQuote;
-    if ((nQuote & (0 - nQuote)) != (2ull << (k + nName))) return NULL;
     const unsigned long long nAfterOpen = nQuote & (nQuote - 1);
-    if (0 == nAfterOpen) return NULL;
+    if (0 == nAfterOpen || static_cast<size_t>(__builtin_ctzll(nQuote)) != k + nName + 1) return NULL;
     WCHAR* pClose = m_pBase + __builtin_ctzll(nAfterOpen);
     if ('"' != *pClose) return NULL;
     m_nQuote = nAfterOpen & (nAfterOpen - 1);
@@ -136,7 +139,12 @@ WCHAR* ReadPlainStartTag(const CQimbaXmlUnitMasks* pMasks, WCHAR* pXmlTag, const
   int nAttrs = 0;
   unsigned long long nBuckets = 0;
   for (;;) {
-    while (IsXmlSpace(*p)) ++p;
+    // Mostly one space; name units all lie above it.
+    if (' ' == *p && p[1] > ' ') {
+      ++p;
+    } else {
+      while (IsXmlSpace(*p)) ++p;
+    }
     if ('>' == *p) break;
     if ('/' == *p) {
       if ('>' != p[1]) return NULL;

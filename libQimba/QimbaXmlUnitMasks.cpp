@@ -38,26 +38,28 @@ BOOL CQimbaXmlUnitMasks::Build(const WCHAR* pText, size_t nLength) {
   m_pWords = new (std::nothrow) unsigned long long[2 * nPairs];
   if (NULL == m_pWords) return FALSE;
   const size_t nFull = nLength >> 6;
-  for (size_t w = 0; w < nFull; ++w) {
-    const WCHAR* p = pText + 64 * w;
-    unsigned long long nLow = 0;
-    unsigned long long nQuote = 0;
+  if (!BuildWordsAvx2(pText, nFull)) {
+    for (size_t w = 0; w < nFull; ++w) {
+      const WCHAR* p = pText + 64 * w;
+      unsigned long long nLow = 0;
+      unsigned long long nQuote = 0;
 #if defined(__SSE2__)
-    for (int j = 0; j < 4; ++j) {
-      unsigned nLow16 = 0;
-      unsigned nQuote16 = 0;
-      Masks16(p + 16 * j, &nLow16, &nQuote16);
-      nLow |= static_cast<unsigned long long>(nLow16) << (16 * j);
-      nQuote |= static_cast<unsigned long long>(nQuote16) << (16 * j);
-    }
+      for (int j = 0; j < 4; ++j) {
+        unsigned nLow16 = 0;
+        unsigned nQuote16 = 0;
+        Masks16(p + 16 * j, &nLow16, &nQuote16);
+        nLow |= static_cast<unsigned long long>(nLow16) << (16 * j);
+        nQuote |= static_cast<unsigned long long>(nQuote16) << (16 * j);
+      }
 #else
-    for (int k = 0; k < 64; ++k) {
-      nLow |= static_cast<unsigned long long>(IsLowUnit(p[k])) << k;
-      nQuote |= static_cast<unsigned long long>(IsQuoteUnit(p[k])) << k;
-    }
+      for (int k = 0; k < 64; ++k) {
+        nLow |= static_cast<unsigned long long>(IsLowUnit(p[k])) << k;
+        nQuote |= static_cast<unsigned long long>(IsQuoteUnit(p[k])) << k;
+      }
 #endif
-    m_pWords[2 * w] = nLow;
-    m_pWords[2 * w + 1] = nQuote;
+      m_pWords[2 * w] = nLow;
+      m_pWords[2 * w + 1] = nQuote;
+    }
   }
   // The units of the last, partial word, then ones from the end of the text.
   unsigned long long nLow = ~0ull;

@@ -25,6 +25,10 @@ class CQimbaXmlUnitMasks {
   unsigned long long QuoteFrom(const WCHAR* p) const { return From(p, 1); }
 
  private:
+  // The words of the first nWords * 64 units; FALSE, having written nothing,
+  // where the processor lacks AVX2.
+  BOOL BuildWordsAvx2(const WCHAR* pText, size_t nWords);
+
   unsigned long long From(const WCHAR* p, int nKind) const {
     const size_t i = static_cast<size_t>(p - m_pText);
     const unsigned long long* pPair = m_pWords + 2 * (i >> 6);

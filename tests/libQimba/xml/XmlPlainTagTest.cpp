@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QimbaXmlUnitMasks.h"
 #include "XmlTestFixture.h"
 
 namespace {
@@ -23,6 +24,35 @@ std::string Dump(CQimbaXmlElem* pElem) {
     text += ")";
   }
   return text;
+}
+
+// The masks hold, for 64 units from any place, what a test of one unit at a
+// time tells, with every unit from the end of the text on set; high units
+// whose low byte is ">" or a quote must not pass for them.
+TEST(XmlUnitMasks, MatchTheUnitByUnitTestsFromEveryPlace) {
+  const WCHAR kUnits[] = {u'a', u'>', u'"', u'\'', u'=', u' ', u'0', u'<', 0xFF3E, 0x3E00, 0xFF22, 0x8000, 0xFFFF, u'?'};
+  unsigned nState = 12345;
+  for (size_t nLength = 0; nLength <= 200; ++nLength) {
+    std::vector<WCHAR> text(nLength + 1, 0);
+    for (size_t i = 0; i < nLength; ++i) {
+      nState = nState * 1103515245u + 12345u;
+      text[i] = kUnits[(nState >> 16) % (sizeof(kUnits) / sizeof(kUnits[0]))];
+    }
+    CQimbaXmlUnitMasks masks;
+    ASSERT_TRUE(masks.Build(text.data(), nLength));
+    for (size_t nAt = 0; nAt <= nLength; ++nAt) {
+      unsigned long long nLow = 0;
+      unsigned long long nQuote = 0;
+      for (size_t k = 0; k < 64; ++k) {
+        const bool bPast = nAt + k >= nLength;
+        const WCHAR c = bPast ? 0 : text[nAt + k];
+        if (bPast || c <= u'>') nLow |= 1ull << k;
+        if (bPast || c == u'"' || c == u'>') nQuote |= 1ull << k;
+      }
+      ASSERT_EQ(nLow, masks.LowFrom(text.data() + nAt)) << nLength << " " << nAt;
+      ASSERT_EQ(nQuote, masks.QuoteFrom(text.data() + nAt)) << nLength << " " << nAt;
+    }
+  }
 }
 
 struct LoadCase {
