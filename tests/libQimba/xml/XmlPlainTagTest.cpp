@@ -3,9 +3,11 @@
 // give the same tree and the same error codes: unusual forms close to the
 // common ones, tags cut at every place, and names and values at every place
 // around the 64-unit windows of the masks.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "QimbaXmlString.h"
 #include "QimbaXmlUnitMasks.h"
 #include "XmlTestFixture.h"
 
@@ -51,6 +53,19 @@ TEST(XmlUnitMasks, MatchTheUnitByUnitTestsFromEveryPlace) {
       }
       ASSERT_EQ(nLow, masks.LowFrom(text.data() + nAt)) << nLength << " " << nAt;
       ASSERT_EQ(nQuote, masks.QuoteFrom(text.data() + nAt)) << nLength << " " << nAt;
+    }
+  }
+}
+
+// Long texts are measured 32 units at a time from a 64-byte boundary: every
+// start within such a group and every length around the group size.
+TEST(XmlString, LongLengthsMatchWcslenFromEveryStart) {
+  std::vector<WCHAR> buffer(32 + 300 + 1);
+  for (size_t nOffset = 0; nOffset < 32; ++nOffset) {
+    for (size_t nLength = 0; nLength <= 300; ++nLength) {
+      std::fill(buffer.begin(), buffer.end(), static_cast<WCHAR>(0x8000));
+      buffer[nOffset + nLength] = 0;
+      EXPECT_EQ(nLength, MvXmlStringLength(buffer.data() + nOffset)) << nOffset << " " << nLength;
     }
   }
 }
