@@ -58,12 +58,10 @@ BOOL IsDuplicateName(const CPlainAttr* pAttrs, int nAttr) {
 // masks until the window is used up.
 class CMaskWindow {
  public:
+  // Without masks (pMasks null) the window shows nothing.
   CMaskWindow(const CQimbaXmlUnitMasks* pMasks, WCHAR* p) : m_pMasks(pMasks), m_nLow(0), m_nQuote(0) {
     Load(p);
   }
-
-  // Null without masks.
-  const CQimbaXmlUnitMasks* GetMasks() const { return m_pMasks; }
 
   void Load(WCHAR* p) {
     m_pBase = p;
