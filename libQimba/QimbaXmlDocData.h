@@ -36,7 +36,10 @@ class CQimbaXmlDocData {
   size_t m_nTextLen;
   // End of the text while a parse runs.
   WCHAR* m_pParseEnd;
-  // The text's unit masks while a parse runs, when they could be built.
+  // The text's unit masks, made while the text is copied or when the parse
+  // starts, and dropped when it ends.
+  CQimbaXmlUnitMasks m_UnitMasks;
+  // m_UnitMasks while a parse runs, when they could be built; null otherwise.
   const CQimbaXmlUnitMasks* m_pUnitMasks;
   CQimbaXmlPool m_ElemPool;
   CQimbaXmlPool m_AttrPool;

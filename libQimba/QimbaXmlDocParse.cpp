@@ -22,8 +22,9 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   pData->m_nStack = 0;
   pData->m_pParseEnd = pEnd;
   // Without memory for the masks the tags are read by the scans alone.
-  CQimbaXmlUnitMasks masks;
-  pData->m_pUnitMasks = masks.Build(p, static_cast<size_t>(pEnd - p)) ? &masks : NULL;
+  CQimbaXmlUnitMasks& masks = pData->m_UnitMasks;
+  const size_t nLength = static_cast<size_t>(pEnd - p);
+  pData->m_pUnitMasks = masks.IsBuiltFor(p, nLength) || masks.Build(p, nLength) ? &masks : NULL;
   for (;;) {
     while (p < pEnd && IsXmlSpace(*p)) ++p;
     if (p >= pEnd) {
@@ -98,6 +99,7 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   }
   pData->m_nStack = 0;
   pData->m_pUnitMasks = NULL;
+  masks.Free();
   if (!bResult) CleanElems();
   return bResult;
 }

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <string.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,16 +33,18 @@ void Masks16(const WCHAR* p, unsigned* pnLow, unsigned* pnQuote) {
 
 }  // namespace
 
-BOOL CQimbaXmlUnitMasks::Build(const WCHAR* pText, size_t nLength) {
-  delete[] m_pWords;
+BOOL CQimbaXmlUnitMasks::BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nLength) {
+  Free();
   const size_t nPairs = (nLength >> 6) + 2;
-  m_pText = pText;
   m_pWords = new (std::nothrow) unsigned long long[2 * nPairs];
   if (NULL == m_pWords) return FALSE;
+  m_pText = NULL != pCopy ? pCopy : pSource;
+  m_nLength = nLength;
   const size_t nFull = nLength >> 6;
-  if (!BuildWordsAvx2(pText, nFull)) {
+  if (!BuildWordsAvx2(pSource, pCopy, nFull)) {
     for (size_t w = 0; w < nFull; ++w) {
-      const WCHAR* p = pText + 64 * w;
+      const WCHAR* p = pSource + 64 * w;
+      if (NULL != pCopy) memcpy(pCopy + 64 * w, p, 64 * sizeof(WCHAR));
       unsigned long long nLow = 0;
       unsigned long long nQuote = 0;
 #if defined(__SSE2__)
@@ -64,8 +68,9 @@ BOOL CQimbaXmlUnitMasks::Build(const WCHAR* pText, size_t nLength) {
   // The units of the last, partial word, then ones from the end of the text.
   unsigned long long nLow = ~0ull;
   unsigned long long nQuote = ~0ull;
-  const WCHAR* p = pText + 64 * nFull;
+  const WCHAR* p = pSource + 64 * nFull;
   for (size_t k = 0; k < (nLength & 63); ++k) {
+    if (NULL != pCopy) pCopy[64 * nFull + k] = p[k];
     if (!IsLowUnit(p[k])) nLow &= ~(1ull << k);
     if (!IsQuoteUnit(p[k])) nQuote &= ~(1ull << k);
   }
@@ -74,4 +79,15 @@ BOOL CQimbaXmlUnitMasks::Build(const WCHAR* pText, size_t nLength) {
   m_pWords[2 * nFull + 2] = ~0ull;
   m_pWords[2 * nFull + 3] = ~0ull;
   return TRUE;
+}
+
+void CQimbaXmlUnitMasks::CutAt(size_t nLength) {
+  if (NULL == m_pWords || nLength >= m_nLength) return;
+  for (size_t w = nLength >> 6; w <= m_nLength >> 6; ++w) {
+    // Set from the later of the word's start and the new end.
+    const size_t nFrom = w == nLength >> 6 ? (nLength & 63) : 0;
+    m_pWords[2 * w] |= ~0ull << nFrom;
+    m_pWords[2 * w + 1] |= ~0ull << nFrom;
+  }
+  m_nLength = nLength;
 }

@@ -10,14 +10,32 @@
 
 class CQimbaXmlUnitMasks {
  public:
-  CQimbaXmlUnitMasks() : m_pText(NULL), m_pWords(NULL) {}
-  ~CQimbaXmlUnitMasks() { delete[] m_pWords; }
+  CQimbaXmlUnitMasks() : m_pText(NULL), m_nLength(0), m_pWords(NULL) {}
+  ~CQimbaXmlUnitMasks() { Free(); }
   CQimbaXmlUnitMasks(const CQimbaXmlUnitMasks&) = delete;
   CQimbaXmlUnitMasks& operator=(const CQimbaXmlUnitMasks&) = delete;
 
   // The masks of [pText, pText + nLength); FALSE when no memory could be had.
-  BOOL Build(const WCHAR* pText, size_t nLength);
-  BOOL IsBuilt() const { return NULL != m_pWords; }
+  BOOL Build(const WCHAR* pText, size_t nLength) { return BuildFrom(pText, NULL, nLength); }
+  // Copies nLength units from pSource to pCopy and builds the masks of the
+  // copy in the same pass; FALSE, having copied nothing, when no memory
+  // could be had.
+  BOOL BuildCopy(WCHAR* pCopy, const WCHAR* pSource, size_t nLength) {
+    return BuildFrom(pSource, pCopy, nLength);
+  }
+  // Whether the masks are those of [pText, pText + nLength).
+  BOOL IsBuiltFor(const WCHAR* pText, size_t nLength) const {
+    return NULL != m_pWords && pText == m_pText && nLength == m_nLength;
+  }
+  // The text now ends at nLength, no later than before: the units from
+  // there on count as set.
+  void CutAt(size_t nLength);
+  void Free() {
+    delete[] m_pWords;
+    m_pWords = NULL;
+    m_pText = NULL;
+    m_nLength = 0;
+  }
 
   // Bit k tells of the unit p + k; p lies in [pText, pText + nLength]. Every
   // unit from pText + nLength on counts as set in both.
@@ -25,9 +43,11 @@ class CQimbaXmlUnitMasks {
   unsigned long long QuoteFrom(const WCHAR* p) const { return From(p, 1); }
 
  private:
-  // The words of the first nWords * 64 units; FALSE, having written nothing,
-  // where the processor lacks AVX2.
-  BOOL BuildWordsAvx2(const WCHAR* pText, size_t nWords);
+  // pCopy null: the masks of pSource; otherwise those of the copy made.
+  BOOL BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nLength);
+  // The words of the first nWords * 64 units, copied to pCopy unless it is
+  // null; FALSE, having written nothing, where the processor lacks AVX2.
+  BOOL BuildWordsAvx2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords);
 
   unsigned long long From(const WCHAR* p, int nKind) const {
     const size_t i = static_cast<size_t>(p - m_pText);
@@ -38,6 +58,7 @@ class CQimbaXmlUnitMasks {
   }
 
   const WCHAR* m_pText;
+  size_t m_nLength;
   // Pairs {low, quote} for every 64 units, and one pair of all ones after
   // the text's last unit.
   unsigned long long* m_pWords;

@@ -19,7 +19,7 @@ unsigned Bits32(__m256i a, __m256i b) {
   return static_cast<unsigned>(_mm256_movemask_epi8(packed));
 }
 
-void MaskWord(const WCHAR* p, unsigned long long* pnLow, unsigned long long* pnQuote) {
+void MaskWord(const WCHAR* p, WCHAR* pCopy, unsigned long long* pnLow, unsigned long long* pnQuote) {
   const __m256i vGt = _mm256_set1_epi16('>');
   const __m256i vQuote = _mm256_set1_epi16('"');
   const __m256i vZero = _mm256_setzero_si256();
@@ -27,6 +27,7 @@ void MaskWord(const WCHAR* p, unsigned long long* pnLow, unsigned long long* pnQ
   __m256i aQuote[4];
   for (int j = 0; j < 4; ++j) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16 * j));
+    if (NULL != pCopy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pCopy + 16 * j), v);
     aLow[j] = _mm256_cmpeq_epi16(_mm256_subs_epu16(v, vGt), vZero);
     aQuote[j] = _mm256_or_si256(_mm256_cmpeq_epi16(v, vQuote), _mm256_cmpeq_epi16(v, vGt));
   }
@@ -39,9 +40,11 @@ void MaskWord(const WCHAR* p, unsigned long long* pnLow, unsigned long long* pnQ
 // Asked once: the answer does not change while the process runs.
 static const BOOL g_bXmlHasAvx2 = __builtin_cpu_supports("avx2");
 
-BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR* pText, size_t nWords) {
+BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords) {
   if (!g_bXmlHasAvx2) return FALSE;
-  for (size_t w = 0; w < nWords; ++w) MaskWord(pText + 64 * w, &m_pWords[2 * w], &m_pWords[2 * w + 1]);
+  for (size_t w = 0; w < nWords; ++w) {
+    MaskWord(pSource + 64 * w, NULL != pCopy ? pCopy + 64 * w : NULL, &m_pWords[2 * w], &m_pWords[2 * w + 1]);
+  }
   return TRUE;
 }
 
@@ -49,5 +52,5 @@ BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR* pText, size_t nWords) {
 #pragma clang attribute pop
 #endif
 #else
-BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR*, size_t) { return FALSE; }
+BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR*, WCHAR*, size_t) { return FALSE; }
 #endif

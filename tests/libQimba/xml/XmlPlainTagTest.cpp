@@ -30,9 +30,25 @@ std::string Dump(CQimbaXmlElem* pElem) {
 
 // The masks hold, for 64 units from any place, what a test of one unit at a
 // time tells, with every unit from the end of the text on set; high units
-// whose low byte is ">" or a quote must not pass for them.
+// whose low byte is ">" or a quote must not pass for them. So do the masks
+// made while copying a text (of the copy, which holds the same units), and
+// those of a text cut shorter afterwards.
 TEST(XmlUnitMasks, MatchTheUnitByUnitTestsFromEveryPlace) {
   const WCHAR kUnits[] = {u'a', u'>', u'"', u'\'', u'=', u' ', u'0', u'<', 0xFF3E, 0x3E00, 0xFF22, 0x8000, 0xFFFF, u'?'};
+  auto Check = [](const CQimbaXmlUnitMasks& masks, const WCHAR* pText, size_t nLength) {
+    for (size_t nAt = 0; nAt <= nLength; ++nAt) {
+      unsigned long long nLow = 0;
+      unsigned long long nQuote = 0;
+      for (size_t k = 0; k < 64; ++k) {
+        const bool bPast = nAt + k >= nLength;
+        const WCHAR c = bPast ? 0 : pText[nAt + k];
+        if (bPast || c <= u'>') nLow |= 1ull << k;
+        if (bPast || c == u'"' || c == u'>') nQuote |= 1ull << k;
+      }
+      ASSERT_EQ(nLow, masks.LowFrom(pText + nAt)) << nLength << " " << nAt;
+      ASSERT_EQ(nQuote, masks.QuoteFrom(pText + nAt)) << nLength << " " << nAt;
+    }
+  };
   unsigned nState = 12345;
   for (size_t nLength = 0; nLength <= 200; ++nLength) {
     std::vector<WCHAR> text(nLength + 1, 0);
@@ -42,18 +58,20 @@ TEST(XmlUnitMasks, MatchTheUnitByUnitTestsFromEveryPlace) {
     }
     CQimbaXmlUnitMasks masks;
     ASSERT_TRUE(masks.Build(text.data(), nLength));
-    for (size_t nAt = 0; nAt <= nLength; ++nAt) {
-      unsigned long long nLow = 0;
-      unsigned long long nQuote = 0;
-      for (size_t k = 0; k < 64; ++k) {
-        const bool bPast = nAt + k >= nLength;
-        const WCHAR c = bPast ? 0 : text[nAt + k];
-        if (bPast || c <= u'>') nLow |= 1ull << k;
-        if (bPast || c == u'"' || c == u'>') nQuote |= 1ull << k;
-      }
-      ASSERT_EQ(nLow, masks.LowFrom(text.data() + nAt)) << nLength << " " << nAt;
-      ASSERT_EQ(nQuote, masks.QuoteFrom(text.data() + nAt)) << nLength << " " << nAt;
-    }
+    ASSERT_TRUE(masks.IsBuiltFor(text.data(), nLength));
+    Check(masks, text.data(), nLength);
+
+    std::vector<WCHAR> copy(nLength + 1, u'x');
+    ASSERT_TRUE(masks.BuildCopy(copy.data(), text.data(), nLength));
+    EXPECT_TRUE(std::equal(text.begin(), text.begin() + nLength, copy.begin())) << nLength;
+    EXPECT_EQ(u'x', copy[nLength]);  // nothing written past the units copied
+    ASSERT_TRUE(masks.IsBuiltFor(copy.data(), nLength));
+    Check(masks, copy.data(), nLength);
+
+    const size_t nCut = nLength - nLength / 3 - (nLength % 7 == 0 ? nLength / 2 : 0);
+    masks.CutAt(nCut);
+    ASSERT_TRUE(masks.IsBuiltFor(copy.data(), nCut));
+    Check(masks, copy.data(), nCut);
   }
 }
 
