@@ -13,7 +13,8 @@
 //    that looks at every code unit.
 //
 // Each iteration builds and frees a whole document. The framework's document
-// holds about 5 MB (text copy, elements, attributes): its element and
+// holds about 5 MB (text copy, elements, attributes; while it parses, also
+// 2 bits a code unit of masks that the copy makes): its element and
 // attribute blocks return to the framework's own bounded list of pool blocks
 // when the document is cleaned, and the next load takes them again, as
 // repeated loads in an application do. Run with the default allocator

@@ -28,6 +28,7 @@ CQimbaXmlDocData::CQimbaXmlDocData()
       m_AccessList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext)),
       m_nTextLen(0),
       m_pParseEnd(NULL),
+      m_pUnitMasks(NULL),
       m_ElemPool(sizeof(CQimbaXmlElem)),
       m_AttrPool(sizeof(CQimbaXmlAttr)),
       m_bHasCopies(FALSE) {
@@ -35,6 +36,7 @@ CQimbaXmlDocData::CQimbaXmlDocData()
   for (int i = 0; i < XML_MAX_STACK; ++i) {
     m_Stack[i].pElem = NULL;
     m_Stack[i].pTagName = NULL;
+    m_Stack[i].nTagNameLen = 0;
   }
 }
 
@@ -219,12 +221,15 @@ BOOL CQimbaXmlDoc::LoadXmlStr(const WCHAR* pXmlStr, BOOL bKeepComment) {
   if (nLength >= 0x7FFFFFFF) return FALSE;
   WCHAR* pText = MvXmlAllocString(nLength + 1);
   if (NULL == pText) return FALSE;
-  memcpy(pText, pXmlStr, (nLength + 1) * sizeof(WCHAR));
+  // The parser's unit masks are made in the pass that copies the text.
+  if (!pData->m_UnitMasks.BuildCopy(pText, pXmlStr, nLength)) memcpy(pText, pXmlStr, nLength * sizeof(WCHAR));
+  pText[nLength] = 0;
   pData->m_pMemXmlStr = pText;
   pData->m_nMemXmlStr = static_cast<int>(nLength + 1);
   pData->m_nTextLen = nLength;
   pData->m_bKeepComment = bKeepComment;
   TrimTail();
+  pData->m_UnitMasks.CutAt(pData->m_nTextLen);
   if (!ParseXml(pText)) {
     Clean();
     return FALSE;

@@ -55,7 +55,13 @@ class CQimbaXmlDoc {
   BOOL ParseEndTag(WCHAR* pXmlTag, WCHAR* pGt, WCHAR** pNext);
   BOOL ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR** pNext);
   BOOL AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty);
-  BOOL PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName);
+  BOOL PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName, size_t nTagNameLen);
+  // The tags of the common forms, read in one forward pass: "<name a='v' ...>"
+  // or "/>" with nothing unusual, and "</name>" closing the open element
+  // exactly. FALSE, having written, allocated and logged nothing, for any
+  // other tag, which ParseXmlTag then reads.
+  BOOL ParsePlainStartTag(WCHAR* pXmlTag, WCHAR** pNext);
+  BOOL ParsePlainEndTag(WCHAR* pXmlTag, WCHAR** pNext);
   static WCHAR* FindNameEnd(WCHAR* p, WCHAR* pEnd);
   // *pbReported tells whether a failure already logged a code of its own.
   // pContentEnd is the terminator written over ">" or "/" that ends the content.

@@ -5,6 +5,7 @@
 
 #include "QimbaXmlElem.h"
 #include "QimbaXmlPool.h"
+#include "QimbaXmlUnitMasks.h"
 #include "inner/QimbaHTList.h"
 
 #define XML_MAX_STACK 32
@@ -12,6 +13,8 @@
 struct CQimbaXmlStackEntry {
   CQimbaXmlElem* pElem;
   WCHAR* pTagName;
+  // Code units of the tag name, set while parsing.
+  size_t nTagNameLen;
 };
 
 class CQimbaXmlDocData {
@@ -33,6 +36,11 @@ class CQimbaXmlDocData {
   size_t m_nTextLen;
   // End of the text while a parse runs.
   WCHAR* m_pParseEnd;
+  // The text's unit masks, made while the text is copied or when the parse
+  // starts, and dropped when it ends.
+  CQimbaXmlUnitMasks m_UnitMasks;
+  // m_UnitMasks while a parse runs, when they could be built; null otherwise.
+  const CQimbaXmlUnitMasks* m_pUnitMasks;
   CQimbaXmlPool m_ElemPool;
   CQimbaXmlPool m_AttrPool;
   // Set once an edit stores a heap copy in an element or attribute; until

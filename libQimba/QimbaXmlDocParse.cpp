@@ -3,32 +3,9 @@
 #include "QimbaXmlDoc.h"
 #include "QimbaXmlDocData.h"
 #include "QimbaXmlElem.h"
+#include "QimbaXmlNameCompare.h"
 #include "QimbaXmlScan.h"
 #include "inner/MVDebug.h"
-
-namespace {
-
-// Names equal without regard to letter case, exactly as _wcsicmp tells (code
-// unit by code unit through towlower), with ASCII letters folded inline: most
-// names differ in their first letters and need no call at all.
-BOOL SameName(const WCHAR* p1, const WCHAR* p2) {
-  for (;; ++p1, ++p2) {
-    WCHAR c1 = *p1, c2 = *p2;
-    if (c1 == c2) {
-      if (0 == c1) return TRUE;
-      continue;
-    }
-    if (c1 >= 0x80 || c2 >= 0x80) {
-      if (towlower(c1) != towlower(c2)) return FALSE;
-      continue;
-    }
-    if (c1 >= 'A' && c1 <= 'Z') c1 = static_cast<WCHAR>(c1 + ('a' - 'A'));
-    if (c2 >= 'A' && c2 <= 'Z') c2 = static_cast<WCHAR>(c2 + ('a' - 'A'));
-    if (c1 != c2) return FALSE;
-  }
-}
-
-}  // namespace
 
 BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
   CQimbaXmlDocData* pData = GetData();
@@ -37,11 +14,17 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
 
   WCHAR* p = pStrXml;
   // The text ends at its first terminator; everything the parser writes lies
-  // before the place it has reached, so later scans never meet its terminators.
+  // before the place it has reached, so later scans never meet its terminators,
+  // and the one at the end stays for the tag readers to stop at.
   WCHAR* const pEnd = p + (p == pData->m_pMemXmlStr ? pData->m_nTextLen : wcslen(p));
+  MV_ASSERT(0 == *pEnd);
   BOOL bResult = FALSE;
   pData->m_nStack = 0;
   pData->m_pParseEnd = pEnd;
+  // Without memory for the masks the tags are read by the scans alone.
+  CQimbaXmlUnitMasks& masks = pData->m_UnitMasks;
+  const size_t nLength = static_cast<size_t>(pEnd - p);
+  pData->m_pUnitMasks = masks.IsBuiltFor(p, nLength) || masks.Build(p, nLength) ? &masks : NULL;
   for (;;) {
     while (p < pEnd && IsXmlSpace(*p)) ++p;
     if (p >= pEnd) {
@@ -104,6 +87,10 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
       continue;
     }
     WCHAR* pNext = NULL;
+    if ('/' == p[1] ? ParsePlainEndTag(p, &pNext) : ParsePlainStartTag(p, &pNext)) {
+      p = pNext;
+      continue;
+    }
     if (!ParseXmlTag(p, &pNext)) {
       ReportSyntaxError("ParseXml", "009");
       break;
@@ -111,6 +98,8 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
     p = pNext;
   }
   pData->m_nStack = 0;
+  pData->m_pUnitMasks = NULL;
+  masks.Free();
   if (!bResult) CleanElems();
   return bResult;
 }
@@ -199,7 +188,7 @@ BOOL CQimbaXmlDoc::ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR*
     *pNext = pGt + 1;
     return TRUE;
   }
-  if (!PushOpenElem(pElem, pName)) return FALSE;
+  if (!PushOpenElem(pElem, pName, static_cast<size_t>(q - pName))) return FALSE;
   // Text between a start tag and the next tag is skipped.
   WCHAR* pLt = FindChar(pGt + 1, m_pData->m_pParseEnd, '<');
   if (NULL == pLt) {
@@ -229,7 +218,7 @@ BOOL CQimbaXmlDoc::AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty) {
   return TRUE;
 }
 
-BOOL CQimbaXmlDoc::PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName) {
+BOOL CQimbaXmlDoc::PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName, size_t nTagNameLen) {
   CQimbaXmlDocData* pData = m_pData;
   if (pData->m_nStack >= XML_MAX_STACK) {
     ReportSyntaxError("ParseXmlTag", "017");
@@ -237,6 +226,7 @@ BOOL CQimbaXmlDoc::PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName) {
   }
   pData->m_Stack[pData->m_nStack].pElem = pElem;
   pData->m_Stack[pData->m_nStack].pTagName = pTagName;
+  pData->m_Stack[pData->m_nStack].nTagNameLen = nTagNameLen;
   ++pData->m_nStack;
   return TRUE;
 }

@@ -37,15 +37,26 @@ typedef unsigned long long MvXmlWord;
 MV_XML_WORD_SCAN size_t MvXmlStringLength(const WCHAR* pString) {
   const WCHAR* p = pString;
 #if defined(__SSE2__)
-  // Aligned 16-byte blocks, two at a time, hold the same guarantee as words.
+  // Aligned 16-byte blocks hold the same guarantee as words, and so do the
+  // aligned 64-byte groups of four of them that long texts are read in.
   while (0 != (reinterpret_cast<UINT_PTR>(p) & 15)) {
     if (0 == *p) return static_cast<size_t>(p - pString);
     ++p;
   }
   const __m128i vZero = _mm_setzero_si128();
-  for (;; p += 8) {
+  for (; 0 != (reinterpret_cast<UINT_PTR>(p) & 63); p += 8) {
     __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-    if (0 != _mm_movemask_epi8(_mm_cmpeq_epi16(v, vZero))) break;
+    if (0 != _mm_movemask_epi8(_mm_cmpeq_epi16(v, vZero))) {
+      while (0 != *p) ++p;
+      return static_cast<size_t>(p - pString);
+    }
+  }
+  for (;; p += 32) {
+    const __m128i* pBlock = reinterpret_cast<const __m128i*>(p);
+    __m128i v = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(pBlock), vZero), _mm_cmpeq_epi16(_mm_load_si128(pBlock + 1), vZero)),
+        _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(pBlock + 2), vZero), _mm_cmpeq_epi16(_mm_load_si128(pBlock + 3), vZero)));
+    if (0 != _mm_movemask_epi8(v)) break;
   }
 #else
   while (0 != (reinterpret_cast<UINT_PTR>(p) & 7)) {
