@@ -1,5 +1,6 @@
 // The unit masks over 256-bit operations, 64 units a word. Only called where
-// the processor reports AVX2; the file is compiled for it from here on.
+// the processor reports AVX2; the mask loop is compiled for it, the function
+// that checks for it is not.
 #include "QimbaXmlUnitMasks.h"
 
 #if defined(__x86_64__)
@@ -7,6 +8,7 @@
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
+#pragma GCC push_options
 #pragma GCC target("avx2")
 #endif
 
@@ -35,22 +37,29 @@ void MaskWord(const WCHAR* p, WCHAR* pCopy, unsigned long long* pnLow, unsigned 
   *pnQuote = Bits32(aQuote[0], aQuote[1]) | static_cast<unsigned long long>(Bits32(aQuote[2], aQuote[3])) << 32;
 }
 
+void MaskWords(const WCHAR* pSource, WCHAR* pCopy, size_t nWords, unsigned long long* pWords) {
+  for (size_t w = 0; w < nWords; ++w) {
+    MaskWord(pSource + 64 * w, NULL != pCopy ? pCopy + 64 * w : NULL, &pWords[2 * w], &pWords[2 * w + 1]);
+  }
+}
+
 }  // namespace
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 // Asked once: the answer does not change while the process runs.
 static const BOOL g_bXmlHasAvx2 = __builtin_cpu_supports("avx2");
 
 BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords) {
   if (!g_bXmlHasAvx2) return FALSE;
-  for (size_t w = 0; w < nWords; ++w) {
-    MaskWord(pSource + 64 * w, NULL != pCopy ? pCopy + 64 * w : NULL, &m_pWords[2 * w], &m_pWords[2 * w + 1]);
-  }
+  MaskWords(pSource, pCopy, nWords, m_pWords);
   return TRUE;
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
 #else
 BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR*, WCHAR*, size_t) { return FALSE; }
 #endif

@@ -1,5 +1,6 @@
 // AVX2 kernels: the vector kernels over 256-bit operations. Only called where
-// the processor reports AVX2; the file is compiled for it from here on.
+// the processor reports AVX2; the kernels are compiled for it, the functions
+// that hand them out are not.
 // Headers with inline code come before the target pragma: none of it may be
 // compiled for the wider instruction set.
 #include <cstdint>
@@ -16,6 +17,7 @@
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
+#pragma GCC push_options
 #pragma GCC target("avx2")
 #endif
 
@@ -131,19 +133,29 @@ struct CMvAvx2 {
 
 #include "inner/MVPixelSimd.h"
 
+namespace {
+
+const qimba::MvPixelKernels* const g_pAvx2Kernels32 = &CMvSimdSets<CMvAvx2>::k32;
+const qimba::MvPixelKernels* const g_pAvx2Kernels565 = &CMvSimdSets<CMvAvx2>::k565;
+
+}  // namespace
+
+// What follows runs on any processor.
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
 namespace qimba {
 
 // Asked once: the answer does not change while the process runs.
 const BOOL g_bHasAvx2 = __builtin_cpu_supports("avx2");
 
-const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? &CMvSimdSets<CMvAvx2>::k32 : NULL; }
-const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? &CMvSimdSets<CMvAvx2>::k565 : NULL; }
+const MvPixelKernels* MvGetAvx2Kernels32() { return g_bHasAvx2 ? g_pAvx2Kernels32 : NULL; }
+const MvPixelKernels* MvGetAvx2Kernels565() { return g_bHasAvx2 ? g_pAvx2Kernels565 : NULL; }
 
 }  // namespace qimba
-
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
 
 #else
 
