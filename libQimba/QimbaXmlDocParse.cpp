@@ -59,7 +59,7 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
         if (NULL == pComment) break;
         pComment->m_pText = p;
         pComment->m_pTextEnd = pClose + 2;
-        pData->m_AccessList.AddTail(pComment);
+        CQimbaXmlElem::LinkLastItem(pData->m_AccessList, pComment);
       }
       p = pClose + 3;
       continue;
@@ -82,7 +82,7 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
       if (NULL == pDecl) break;
       pDecl->m_pText = p;
       pDecl->m_pTextEnd = pClose + 1;
-      pData->m_AccessList.AddTail(pDecl);
+      CQimbaXmlElem::LinkLastItem(pData->m_AccessList, pDecl);
       p = pClose + 2;
       continue;
     }
@@ -214,7 +214,7 @@ BOOL CQimbaXmlDoc::AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty) {
   }
   pElem->m_nLevel = pParent->m_nLevel + 1;
   pElem->m_pParent = pParent;
-  pParent->m_ChildList.AddTail(pElem);
+  pParent->LinkLastChild(pElem);
   return TRUE;
 }
 
@@ -312,7 +312,7 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
     pAttr->pValue = pValue;
     pElem->m_AttrList.AddTail(pAttr);
   }
-  pData->m_AccessList.AddTail(pElem);
+  CQimbaXmlElem::LinkLastItem(pData->m_AccessList, pElem);
   return pElem;
 
 fail:

@@ -10,7 +10,11 @@
 class CQimbaHTList {
  public:
   CQimbaHTList() : m_pHead(NULL), m_pTail(NULL), m_nNextOffset(0), m_nPreOffset(0), m_nCount(0) {}
-  CQimbaHTList(int nPreOffset, int nNextOffset);
+  // Inline: documents make two lists for every element they parse.
+  CQimbaHTList(int nPreOffset, int nNextOffset)
+      : m_pHead(NULL), m_pTail(NULL), m_nNextOffset(nNextOffset), m_nPreOffset(nPreOffset), m_nCount(0) {
+    MV_CHECK(m_nPreOffset != m_nNextOffset);
+  }
 
   // Sets the offsets of the link fields; only on an empty list.
   void Construct(int nPreOffset, int nNextOffset);
@@ -39,6 +43,39 @@ class CQimbaHTList {
     m_pTail = p;
     m_nCount++;
     return p;
+  }
+  // AddTail where the list's link offsets are known at compile time, so that
+  // appending reads none of them: nPreOffset and nNextOffset must be the
+  // list's own.
+  template <int nPreOffset, int nNextOffset>
+  void* AddTailAt(void* p) {
+#if !defined(NDEBUG)
+    MV_ASSERT(nPreOffset == m_nPreOffset && nNextOffset == m_nNextOffset);
+#endif
+    if (!MV_CHECK(p != NULL)) return NULL;
+    *Link(p, nPreOffset) = m_pTail;
+    *Link(p, nNextOffset) = NULL;
+    if (NULL != m_pTail)
+      *Link(m_pTail, nNextOffset) = p;
+    else
+      m_pHead = p;
+    m_pTail = p;
+    m_nCount++;
+    return p;
+  }
+  // Appends nCount objects already linked to each other, pFirst to pLast:
+  // only the chain's ends are linked here. pFirst's previous and pLast's
+  // next field are set; the fields between must already hold the chain.
+  void AddTailChain(void* pFirst, void* pLast, int nCount) {
+    if (!MV_CHECK(NULL != pFirst && NULL != pLast && nCount > 0)) return;
+    *Link(pFirst, m_nPreOffset) = m_pTail;
+    *Link(pLast, m_nNextOffset) = NULL;
+    if (NULL != m_pTail)
+      *Link(m_pTail, m_nNextOffset) = pFirst;
+    else
+      m_pHead = pFirst;
+    m_pTail = pLast;
+    m_nCount += nCount;
   }
   // A null pBeforeThis inserts at the head, a null pAfterThis at the tail.
   void* InsertBefore(void* pBeforeThis, void* pInsert);
