@@ -2,6 +2,7 @@
 // strings by terminators written over "<", ">", "=", quotes and blanks.
 #include "QimbaXmlDoc.h"
 #include "QimbaXmlDocData.h"
+#include "QimbaXmlDocLink.h"
 #include "QimbaXmlElem.h"
 #include "QimbaXmlNameCompare.h"
 #include "QimbaXmlScan.h"
@@ -196,38 +197,6 @@ BOOL CQimbaXmlDoc::ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR*
     return FALSE;
   }
   *pNext = pLt;
-  return TRUE;
-}
-
-// The element on top of the stack is the parent; without one the element is
-// the root, of which there is only one.
-BOOL CQimbaXmlDoc::AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty) {
-  CQimbaXmlDocData* pData = m_pData;
-  CQimbaXmlElem* pParent = pData->m_nStack > 0 ? pData->m_Stack[pData->m_nStack - 1].pElem : NULL;
-  if (NULL == pParent) {
-    if (NULL != pData->m_pRootElem) {
-      ReportSyntaxError("ParseXmlTag", bEmpty ? "022" : "016");
-      return FALSE;
-    }
-    pData->m_pRootElem = pElem;
-    return TRUE;
-  }
-  pElem->m_nLevel = pParent->m_nLevel + 1;
-  pElem->m_pParent = pParent;
-  pParent->LinkLastChild(pElem);
-  return TRUE;
-}
-
-BOOL CQimbaXmlDoc::PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName, size_t nTagNameLen) {
-  CQimbaXmlDocData* pData = m_pData;
-  if (pData->m_nStack >= XML_MAX_STACK) {
-    ReportSyntaxError("ParseXmlTag", "017");
-    return FALSE;
-  }
-  pData->m_Stack[pData->m_nStack].pElem = pElem;
-  pData->m_Stack[pData->m_nStack].pTagName = pTagName;
-  pData->m_Stack[pData->m_nStack].nTagNameLen = nTagNameLen;
-  ++pData->m_nStack;
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 
 #include "QimbaXmlDoc.h"
 #include "QimbaXmlDocData.h"
+#include "QimbaXmlDocLink.h"
 #include "QimbaXmlElem.h"
 #include "QimbaXmlNameCompare.h"
 #include "QimbaXmlScan.h"
