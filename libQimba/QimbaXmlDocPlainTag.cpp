@@ -204,10 +204,14 @@ BOOL CQimbaXmlDoc::ParsePlainStartTag(WCHAR* pXmlTag, WCHAR** pNext) {
   if (NULL == pElemSlot) return FALSE;
   CQimbaXmlElem* pElem = new (pElemSlot) CQimbaXmlElem(this, XML_ELEM_NORMAL);
   // The attributes are chained here and handed to the list at once.
+  // Mostly their slots are taken as one run.
   CQimbaXmlAttr* pFirstAttr = NULL;
   CQimbaXmlAttr* pLastAttr = NULL;
+  CQimbaXmlPool& attrPool = pData->m_AttrPool;
+  BYTE* pRun = attrPool.AllocRun(static_cast<UINT>(nAttrs));
+  const UINT cbAttrSlot = attrPool.GetSlotBytes();
   for (int i = 0; i < nAttrs; ++i) {
-    void* pAttrSlot = pData->m_AttrPool.Alloc();
+    void* pAttrSlot = NULL != pRun ? pRun + i * cbAttrSlot : attrPool.Alloc();
     if (NULL == pAttrSlot) {
       if (NULL != pFirstAttr) pElem->m_AttrList.AddTailChain(pFirstAttr, pLastAttr, i);
       FreeElem(pElem);
