@@ -34,14 +34,7 @@ class CQimbaHTList {
   // Inline: documents append every element and attribute they parse.
   void* AddTail(void* p) {
     if (!MV_CHECK(p != NULL)) return NULL;
-    *Link(p, m_nPreOffset) = m_pTail;
-    *Link(p, m_nNextOffset) = NULL;
-    if (NULL != m_pTail)
-      *Link(m_pTail, m_nNextOffset) = p;
-    else
-      m_pHead = p;
-    m_pTail = p;
-    m_nCount++;
+    LinkTail(p, m_nPreOffset, m_nNextOffset);
     return p;
   }
   // AddTail where the list's link offsets are known at compile time, so that
@@ -53,14 +46,7 @@ class CQimbaHTList {
     MV_ASSERT(nPreOffset == m_nPreOffset && nNextOffset == m_nNextOffset);
 #endif
     if (!MV_CHECK(p != NULL)) return NULL;
-    *Link(p, nPreOffset) = m_pTail;
-    *Link(p, nNextOffset) = NULL;
-    if (NULL != m_pTail)
-      *Link(m_pTail, nNextOffset) = p;
-    else
-      m_pHead = p;
-    m_pTail = p;
-    m_nCount++;
+    LinkTail(p, nPreOffset, nNextOffset);
     return p;
   }
   // Appends nCount objects already linked to each other, pFirst to pLast:
@@ -90,6 +76,17 @@ class CQimbaHTList {
 
  protected:
   static void** Link(void* p, int nOffset) { return (void**)((BYTE*)p + nOffset); }
+  // Links p after the tail through the fields at those offsets.
+  void LinkTail(void* p, int nPreOffset, int nNextOffset) {
+    *Link(p, nPreOffset) = m_pTail;
+    *Link(p, nNextOffset) = NULL;
+    if (NULL != m_pTail)
+      *Link(m_pTail, nNextOffset) = p;
+    else
+      m_pHead = p;
+    m_pTail = p;
+    m_nCount++;
+  }
 
   void* m_pHead;
   void* m_pTail;
