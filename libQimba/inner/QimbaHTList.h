@@ -34,7 +34,7 @@ class CQimbaHTList {
   // Inline: documents append every element and attribute they parse.
   void* AddTail(void* p) {
     if (!MV_CHECK(p != NULL)) return NULL;
-    LinkTail(p, m_nPreOffset, m_nNextOffset);
+    LinkTail(p, p, 1, m_nPreOffset, m_nNextOffset);
     return p;
   }
   // AddTail where the list's link offsets are known at compile time, so that
@@ -46,7 +46,7 @@ class CQimbaHTList {
     MV_ASSERT(nPreOffset == m_nPreOffset && nNextOffset == m_nNextOffset);
 #endif
     if (!MV_CHECK(p != NULL)) return NULL;
-    LinkTail(p, nPreOffset, nNextOffset);
+    LinkTail(p, p, 1, nPreOffset, nNextOffset);
     return p;
   }
   // Appends nCount objects already linked to each other, pFirst to pLast:
@@ -54,14 +54,7 @@ class CQimbaHTList {
   // next field are set; the fields between must already hold the chain.
   void AddTailChain(void* pFirst, void* pLast, int nCount) {
     if (!MV_CHECK(NULL != pFirst && NULL != pLast && nCount > 0)) return;
-    *Link(pFirst, m_nPreOffset) = m_pTail;
-    *Link(pLast, m_nNextOffset) = NULL;
-    if (NULL != m_pTail)
-      *Link(m_pTail, m_nNextOffset) = pFirst;
-    else
-      m_pHead = pFirst;
-    m_pTail = pLast;
-    m_nCount += nCount;
+    LinkTail(pFirst, pLast, nCount, m_nPreOffset, m_nNextOffset);
   }
   // A null pBeforeThis inserts at the head, a null pAfterThis at the tail.
   void* InsertBefore(void* pBeforeThis, void* pInsert);
@@ -76,16 +69,17 @@ class CQimbaHTList {
 
  protected:
   static void** Link(void* p, int nOffset) { return (void**)((BYTE*)p + nOffset); }
-  // Links p after the tail through the fields at those offsets.
-  void LinkTail(void* p, int nPreOffset, int nNextOffset) {
-    *Link(p, nPreOffset) = m_pTail;
-    *Link(p, nNextOffset) = NULL;
+  // Links the chain pFirst .. pLast of nCount objects after the tail through
+  // the fields at those offsets.
+  void LinkTail(void* pFirst, void* pLast, int nCount, int nPreOffset, int nNextOffset) {
+    *Link(pFirst, nPreOffset) = m_pTail;
+    *Link(pLast, nNextOffset) = NULL;
     if (NULL != m_pTail)
-      *Link(m_pTail, nNextOffset) = p;
+      *Link(m_pTail, nNextOffset) = pFirst;
     else
-      m_pHead = p;
-    m_pTail = p;
-    m_nCount++;
+      m_pHead = pFirst;
+    m_pTail = pLast;
+    m_nCount += nCount;
   }
 
   void* m_pHead;
