@@ -25,7 +25,7 @@ CQimbaXmlDocData::CQimbaXmlDocData()
       m_bLoaded(FALSE),
       m_bKeepComment(FALSE),
       m_nStack(0),
-      m_AccessList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext)),
+      m_AccessList(CQimbaXmlElem::AccessPreOffset(), CQimbaXmlElem::AccessNextOffset()),
       m_nTextLen(0),
       m_pParseEnd(NULL),
       m_pUnitMasks(NULL),
@@ -98,7 +98,7 @@ void CQimbaXmlDoc::CleanElems() {
     pData->m_bHasCopies = FALSE;
   }
   pData->m_AccessList =
-      CQimbaHTList(offsetof(CQimbaXmlElem, m_pAccessPre), offsetof(CQimbaXmlElem, m_pAccessNext));
+      CQimbaHTList(CQimbaXmlElem::AccessPreOffset(), CQimbaXmlElem::AccessNextOffset());
   pData->m_ElemPool.FreeAll();
   pData->m_AttrPool.FreeAll();
   pData->m_pRootElem = NULL;

@@ -2,6 +2,7 @@
 // strings by terminators written over "<", ">", "=", quotes and blanks.
 #include "QimbaXmlDoc.h"
 #include "QimbaXmlDocData.h"
+#include "QimbaXmlDocLink.h"
 #include "QimbaXmlElem.h"
 #include "QimbaXmlNameCompare.h"
 #include "QimbaXmlScan.h"
@@ -59,7 +60,7 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
         if (NULL == pComment) break;
         pComment->m_pText = p;
         pComment->m_pTextEnd = pClose + 2;
-        pData->m_AccessList.AddTail(pComment);
+        CQimbaXmlElem::LinkLastItem(pData->m_AccessList, pComment);
       }
       p = pClose + 3;
       continue;
@@ -82,7 +83,7 @@ BOOL CQimbaXmlDoc::ParseXml(WCHAR* pStrXml) {
       if (NULL == pDecl) break;
       pDecl->m_pText = p;
       pDecl->m_pTextEnd = pClose + 1;
-      pData->m_AccessList.AddTail(pDecl);
+      CQimbaXmlElem::LinkLastItem(pData->m_AccessList, pDecl);
       p = pClose + 2;
       continue;
     }
@@ -199,38 +200,6 @@ BOOL CQimbaXmlDoc::ParseStartTag(WCHAR* pXmlTag, WCHAR* pGt, BOOL bEmpty, WCHAR*
   return TRUE;
 }
 
-// The element on top of the stack is the parent; without one the element is
-// the root, of which there is only one.
-BOOL CQimbaXmlDoc::AttachToParent(CQimbaXmlElem* pElem, BOOL bEmpty) {
-  CQimbaXmlDocData* pData = m_pData;
-  CQimbaXmlElem* pParent = pData->m_nStack > 0 ? pData->m_Stack[pData->m_nStack - 1].pElem : NULL;
-  if (NULL == pParent) {
-    if (NULL != pData->m_pRootElem) {
-      ReportSyntaxError("ParseXmlTag", bEmpty ? "022" : "016");
-      return FALSE;
-    }
-    pData->m_pRootElem = pElem;
-    return TRUE;
-  }
-  pElem->m_nLevel = pParent->m_nLevel + 1;
-  pElem->m_pParent = pParent;
-  pParent->m_ChildList.AddTail(pElem);
-  return TRUE;
-}
-
-BOOL CQimbaXmlDoc::PushOpenElem(CQimbaXmlElem* pElem, WCHAR* pTagName, size_t nTagNameLen) {
-  CQimbaXmlDocData* pData = m_pData;
-  if (pData->m_nStack >= XML_MAX_STACK) {
-    ReportSyntaxError("ParseXmlTag", "017");
-    return FALSE;
-  }
-  pData->m_Stack[pData->m_nStack].pElem = pElem;
-  pData->m_Stack[pData->m_nStack].pTagName = pTagName;
-  pData->m_Stack[pData->m_nStack].nTagNameLen = nTagNameLen;
-  ++pData->m_nStack;
-  return TRUE;
-}
-
 namespace {
 
 // Names of equal letters have equal lengths, so the duplicate test compares
@@ -312,7 +281,7 @@ CQimbaXmlElem* CQimbaXmlDoc::HandleXmlTagContent(WCHAR* pStrTagName, WCHAR* pStr
     pAttr->pValue = pValue;
     pElem->m_AttrList.AddTail(pAttr);
   }
-  pData->m_AccessList.AddTail(pElem);
+  CQimbaXmlElem::LinkLastItem(pData->m_AccessList, pElem);
   return pElem;
 
 fail:

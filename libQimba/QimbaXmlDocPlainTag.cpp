@@ -8,6 +8,7 @@
 
 #include "QimbaXmlDoc.h"
 #include "QimbaXmlDocData.h"
+#include "QimbaXmlDocLink.h"
 #include "QimbaXmlElem.h"
 #include "QimbaXmlNameCompare.h"
 #include "QimbaXmlScan.h"
@@ -202,17 +203,31 @@ BOOL CQimbaXmlDoc::ParsePlainStartTag(WCHAR* pXmlTag, WCHAR** pNext) {
   void* pElemSlot = pData->m_ElemPool.Alloc();
   if (NULL == pElemSlot) return FALSE;
   CQimbaXmlElem* pElem = new (pElemSlot) CQimbaXmlElem(this, XML_ELEM_NORMAL);
+  // The attributes are chained here and handed to the list at once.
+  // Mostly their slots are taken as one run.
+  CQimbaXmlAttr* pFirstAttr = NULL;
+  CQimbaXmlAttr* pLastAttr = NULL;
+  CQimbaXmlPool& attrPool = pData->m_AttrPool;
+  BYTE* pRun = attrPool.AllocRun(static_cast<UINT>(nAttrs));
+  const UINT cbAttrSlot = attrPool.GetSlotBytes();
   for (int i = 0; i < nAttrs; ++i) {
-    void* pAttrSlot = pData->m_AttrPool.Alloc();
+    void* pAttrSlot = NULL != pRun ? pRun + i * cbAttrSlot : attrPool.Alloc();
     if (NULL == pAttrSlot) {
+      if (NULL != pFirstAttr) pElem->m_AttrList.AddTailChain(pFirstAttr, pLastAttr, i);
       FreeElem(pElem);
       return FALSE;
     }
     CQimbaXmlAttr* pAttr = new (pAttrSlot) CQimbaXmlAttr;
     pAttr->pName = attrs[i].pName;
     pAttr->pValue = attrs[i].pEqual + 2;
-    pElem->m_AttrList.AddTail(pAttr);
+    pAttr->m_pPreAttr = pLastAttr;
+    if (NULL != pLastAttr)
+      pLastAttr->m_pNextAttr = pAttr;
+    else
+      pFirstAttr = pAttr;
+    pLastAttr = pAttr;
   }
+  if (NULL != pFirstAttr) pElem->m_AttrList.AddTailChain(pFirstAttr, pLastAttr, nAttrs);
 
   *pXmlTag = 0;
   *pGt = 0;
@@ -224,7 +239,7 @@ BOOL CQimbaXmlDoc::ParsePlainStartTag(WCHAR* pXmlTag, WCHAR** pNext) {
   }
   WCHAR* pName = pXmlTag + 1;
   pElem->m_pTagName = pName;
-  pData->m_AccessList.AddTail(pElem);
+  CQimbaXmlElem::LinkLastItem(pData->m_AccessList, pElem);
   AttachToParent(pElem, bEmpty);
   if (bEmpty) {
     *pNext = pGt + 1;

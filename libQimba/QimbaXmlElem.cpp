@@ -5,23 +5,6 @@
 #include "QimbaXmlString.h"
 #include "inner/MVDebug.h"
 
-CQimbaXmlElem::CQimbaXmlElem(CQimbaXmlDoc* pXmlDoc, int type)
-    : m_nLevel(0),
-      m_pTagName(NULL),
-      m_AttrList(offsetof(CQimbaXmlAttr, m_pPreAttr), offsetof(CQimbaXmlAttr, m_pNextAttr)),
-      m_pText(NULL),
-      m_pTextEnd(NULL),
-      m_type(type),
-      m_pXmlDoc(pXmlDoc),
-      m_pParent(NULL),
-      m_pAccessPre(NULL),
-      m_pAccessNext(NULL),
-      m_ChildList(offsetof(CQimbaXmlElem, m_pPreSibling), offsetof(CQimbaXmlElem, m_pNextSibling)),
-      m_pPreSibling(NULL),
-      m_pNextSibling(NULL) {
-  MV_ASSERT(NULL != pXmlDoc);
-}
-
 CQimbaXmlElem::~CQimbaXmlElem() {
   // The attribute list goes with the element, so its links need no undoing.
   CQimbaXmlDocData* pData = m_pXmlDoc->m_pData;

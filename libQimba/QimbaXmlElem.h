@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <stddef.h>
+
 #include "QimbaXmlAttr.h"
+#include "inner/MVDebug.h"
 #include "inner/QimbaHTList.h"
 
 #define XML_ELEM_COMMENT 0
@@ -57,9 +60,41 @@ class CQimbaXmlElem {
  private:
   friend class CQimbaXmlDoc;
   // Made and destroyed only by the document (CQimbaXmlDoc::NewElem, FreeElem).
-  CQimbaXmlElem(CQimbaXmlDoc* pXmlDoc, int type);
+  // Inline: the parser makes one for every start tag.
+  CQimbaXmlElem(CQimbaXmlDoc* pXmlDoc, int type)
+      : m_nLevel(0),
+        m_pTagName(NULL),
+        m_AttrList(AttrPreOffset(), AttrNextOffset()),
+        m_pText(NULL),
+        m_pTextEnd(NULL),
+        m_type(type),
+        m_pXmlDoc(pXmlDoc),
+        m_pParent(NULL),
+        m_pAccessPre(NULL),
+        m_pAccessNext(NULL),
+        m_ChildList(SiblingPreOffset(), SiblingNextOffset()),
+        m_pPreSibling(NULL),
+        m_pNextSibling(NULL) {
+    MV_ASSERT(NULL != pXmlDoc);
+  }
   ~CQimbaXmlElem();
   friend class CQimbaXmlDocData;
+
+  // The link offsets of the attribute, child and document item lists.
+  static constexpr int AttrPreOffset() { return offsetof(CQimbaXmlAttr, m_pPreAttr); }
+  static constexpr int AttrNextOffset() { return offsetof(CQimbaXmlAttr, m_pNextAttr); }
+  static constexpr int SiblingPreOffset() { return offsetof(CQimbaXmlElem, m_pPreSibling); }
+  static constexpr int SiblingNextOffset() { return offsetof(CQimbaXmlElem, m_pNextSibling); }
+  static constexpr int AccessPreOffset() { return offsetof(CQimbaXmlElem, m_pAccessPre); }
+  static constexpr int AccessNextOffset() { return offsetof(CQimbaXmlElem, m_pAccessNext); }
+  // pChild after this element's last child, without reading the list's offsets.
+  void LinkLastChild(CQimbaXmlElem* pChild) {
+    m_ChildList.AddTailAt<SiblingPreOffset(), SiblingNextOffset()>(pChild);
+  }
+  // p after the last item of the document's item list accessList.
+  static void LinkLastItem(CQimbaHTList& accessList, CQimbaXmlElem* p) {
+    accessList.AddTailAt<AccessPreOffset(), AccessNextOffset()>(p);
+  }
 
   CQimbaXmlElem* NewChild(const WCHAR* pNewTagName);
   // The last item of this element's subtree in the document's item list.

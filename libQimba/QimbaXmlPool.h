@@ -37,6 +37,18 @@ class CQimbaXmlPool {
     m_pNext += m_cbSlot;
     return p;
   }
+  // nCount slots in a row, each GetSlotBytes() after the last, when no freed
+  // slot waits and the newest block has room for them; null otherwise (Alloc
+  // then takes them one by one).
+  BYTE* AllocRun(UINT nCount) {
+    if (NULL != m_pFree || static_cast<size_t>(m_pEnd - m_pNext) < static_cast<size_t>(nCount) * m_cbSlot) {
+      return NULL;
+    }
+    BYTE* p = m_pNext;
+    m_pNext += static_cast<size_t>(nCount) * m_cbSlot;
+    return p;
+  }
+  UINT GetSlotBytes() const { return m_cbSlot; }
   void Free(void* p) {
     *static_cast<void**>(p) = m_pFree;
     m_pFree = p;

@@ -29,41 +29,83 @@ void Masks16(const WCHAR* p, unsigned* pnLow, unsigned* pnQuote) {
   *pnLow = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(aLow, bLow)));
   *pnQuote = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(aQuote, bQuote)));
 }
+
+// The masks of the 64 units from p.
+void Masks64Sse2(const WCHAR* p, unsigned long long* pnLow, unsigned long long* pnQuote) {
+  unsigned long long nLow = 0;
+  unsigned long long nQuote = 0;
+  for (int j = 0; j < 4; ++j) {
+    unsigned nLow16 = 0;
+    unsigned nQuote16 = 0;
+    Masks16(p + 16 * j, &nLow16, &nQuote16);
+    nLow |= static_cast<unsigned long long>(nLow16) << (16 * j);
+    nQuote |= static_cast<unsigned long long>(nQuote16) << (16 * j);
+  }
+  *pnLow = nLow;
+  *pnQuote = nQuote;
+}
 #endif
+
+void Masks64Units(const WCHAR* p, unsigned long long* pnLow, unsigned long long* pnQuote) {
+  unsigned long long nLow = 0;
+  unsigned long long nQuote = 0;
+  for (int k = 0; k < 64; ++k) {
+    nLow |= static_cast<unsigned long long>(IsLowUnit(p[k])) << k;
+    nQuote |= static_cast<unsigned long long>(IsQuoteUnit(p[k])) << k;
+  }
+  *pnLow = nLow;
+  *pnQuote = nQuote;
+}
+
+// Copies whole words of 64 units unless pCopy is null, and stores the pair
+// of masks that Masks64 makes of each.
+template <void (*Masks64)(const WCHAR*, unsigned long long*, unsigned long long*)>
+void BuildWordsBy(const WCHAR* pSource, WCHAR* pCopy, size_t nWords, unsigned long long* pWords) {
+  for (size_t w = 0; w < nWords; ++w) {
+    const WCHAR* p = pSource + 64 * w;
+    if (NULL != pCopy) memcpy(pCopy + 64 * w, p, 64 * sizeof(WCHAR));
+    Masks64(p, &pWords[2 * w], &pWords[2 * w + 1]);
+  }
+}
 
 }  // namespace
 
-BOOL CQimbaXmlUnitMasks::BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nLength) {
+BOOL CQimbaXmlUnitMasks::HasBuilder(Builder eBuilder) {
+  if (BUILDER_AVX2 == eBuilder) return HasAvx2();
+#if !defined(__SSE2__)
+  if (BUILDER_SSE2 == eBuilder) return FALSE;
+#endif
+  return TRUE;
+}
+
+void CQimbaXmlUnitMasks::BuildWordsSse2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords) {
+#if defined(__SSE2__)
+  BuildWordsBy<Masks64Sse2>(pSource, pCopy, nWords, m_pWords);
+#else
+  BuildWordsUnits(pSource, pCopy, nWords);
+#endif
+}
+
+void CQimbaXmlUnitMasks::BuildWordsUnits(const WCHAR* pSource, WCHAR* pCopy, size_t nWords) {
+  BuildWordsBy<Masks64Units>(pSource, pCopy, nWords, m_pWords);
+}
+
+BOOL CQimbaXmlUnitMasks::BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nLength, Builder eBuilder) {
   Free();
+  if (!HasBuilder(eBuilder)) return FALSE;
+  if (BUILDER_FAST == eBuilder) eBuilder = HasAvx2() ? BUILDER_AVX2 : BUILDER_SSE2;
   const size_t nPairs = (nLength >> 6) + 2;
   m_pWords = new (std::nothrow) unsigned long long[2 * nPairs];
   if (NULL == m_pWords) return FALSE;
   m_pText = NULL != pCopy ? pCopy : pSource;
   m_nLength = nLength;
   const size_t nFull = nLength >> 6;
-  if (!BuildWordsAvx2(pSource, pCopy, nFull)) {
-    for (size_t w = 0; w < nFull; ++w) {
-      const WCHAR* p = pSource + 64 * w;
-      if (NULL != pCopy) memcpy(pCopy + 64 * w, p, 64 * sizeof(WCHAR));
-      unsigned long long nLow = 0;
-      unsigned long long nQuote = 0;
-#if defined(__SSE2__)
-      for (int j = 0; j < 4; ++j) {
-        unsigned nLow16 = 0;
-        unsigned nQuote16 = 0;
-        Masks16(p + 16 * j, &nLow16, &nQuote16);
-        nLow |= static_cast<unsigned long long>(nLow16) << (16 * j);
-        nQuote |= static_cast<unsigned long long>(nQuote16) << (16 * j);
-      }
-#else
-      for (int k = 0; k < 64; ++k) {
-        nLow |= static_cast<unsigned long long>(IsLowUnit(p[k])) << k;
-        nQuote |= static_cast<unsigned long long>(IsQuoteUnit(p[k])) << k;
-      }
-#endif
-      m_pWords[2 * w] = nLow;
-      m_pWords[2 * w + 1] = nQuote;
-    }
+  if (BUILDER_AVX2 == eBuilder) {
+    BuildWordsAvx2(pSource, pCopy, nFull);
+  } else if (BUILDER_SSE2 == eBuilder) {
+    BuildWordsSse2(pSource, pCopy, nFull);
+  } else {
+    BuildWordsUnits(pSource, pCopy, nFull);
   }
   // The units of the last, partial word, then ones from the end of the text.
   unsigned long long nLow = ~0ull;

@@ -15,13 +15,24 @@ class CQimbaXmlUnitMasks {
   CQimbaXmlUnitMasks(const CQimbaXmlUnitMasks&) = delete;
   CQimbaXmlUnitMasks& operator=(const CQimbaXmlUnitMasks&) = delete;
 
-  // The masks of [pText, pText + nLength); FALSE when no memory could be had.
-  BOOL Build(const WCHAR* pText, size_t nLength) { return BuildFrom(pText, NULL, nLength); }
+  // The loop that makes the masks: the widest the processor has, or one
+  // named, so that each can be checked against the unit-by-unit one. All
+  // make the same masks.
+  enum Builder { BUILDER_FAST, BUILDER_AVX2, BUILDER_SSE2, BUILDER_UNITS };
+  // Whether eBuilder can run here: AVX2 where the processor has it, SSE2
+  // where it was compiled in; the others always.
+  static BOOL HasBuilder(Builder eBuilder);
+
+  // The masks of [pText, pText + nLength); FALSE when no memory could be had
+  // or eBuilder cannot run here.
+  BOOL Build(const WCHAR* pText, size_t nLength, Builder eBuilder = BUILDER_FAST) {
+    return BuildFrom(pText, NULL, nLength, eBuilder);
+  }
   // Copies nLength units from pSource to pCopy and builds the masks of the
   // copy in the same pass; FALSE, having copied nothing, when no memory
-  // could be had.
-  BOOL BuildCopy(WCHAR* pCopy, const WCHAR* pSource, size_t nLength) {
-    return BuildFrom(pSource, pCopy, nLength);
+  // could be had or eBuilder cannot run here.
+  BOOL BuildCopy(WCHAR* pCopy, const WCHAR* pSource, size_t nLength, Builder eBuilder = BUILDER_FAST) {
+    return BuildFrom(pSource, pCopy, nLength, eBuilder);
   }
   // Whether the masks are those of [pText, pText + nLength).
   BOOL IsBuiltFor(const WCHAR* pText, size_t nLength) const {
@@ -44,10 +55,16 @@ class CQimbaXmlUnitMasks {
 
  private:
   // pCopy null: the masks of pSource; otherwise those of the copy made.
-  BOOL BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nLength);
+  BOOL BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nLength, Builder eBuilder);
+  // Whether the processor has AVX2.
+  static BOOL HasAvx2();
   // The words of the first nWords * 64 units, copied to pCopy unless it is
-  // null; FALSE, having written nothing, where the processor lacks AVX2.
-  BOOL BuildWordsAvx2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords);
+  // null; only where HasAvx2().
+  void BuildWordsAvx2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords);
+  // The same by 128-bit operations where SSE2 was compiled in, else unit
+  // by unit.
+  void BuildWordsSse2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords);
+  void BuildWordsUnits(const WCHAR* pSource, WCHAR* pCopy, size_t nWords);
 
   unsigned long long From(const WCHAR* p, int nKind) const {
     const size_t i = static_cast<size_t>(p - m_pText);

@@ -54,12 +54,13 @@ void MaskWords(const WCHAR* pSource, WCHAR* pCopy, size_t nWords, unsigned long 
 // Asked once: the answer does not change while the process runs.
 static const BOOL g_bXmlHasAvx2 = __builtin_cpu_supports("avx2");
 
-BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords) {
-  if (!g_bXmlHasAvx2) return FALSE;
+BOOL CQimbaXmlUnitMasks::HasAvx2() { return g_bXmlHasAvx2; }
+
+void CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR* pSource, WCHAR* pCopy, size_t nWords) {
   MaskWords(pSource, pCopy, nWords, m_pWords);
-  return TRUE;
 }
 
 #else
-BOOL CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR*, WCHAR*, size_t) { return FALSE; }
+BOOL CQimbaXmlUnitMasks::HasAvx2() { return FALSE; }
+void CQimbaXmlUnitMasks::BuildWordsAvx2(const WCHAR*, WCHAR*, size_t) {}
 #endif

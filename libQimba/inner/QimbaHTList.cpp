@@ -2,12 +2,6 @@
 
 #include "inner/MVDebug.h"
 
-CQimbaHTList::CQimbaHTList(int nPreOffset, int nNextOffset)
-    : m_pHead(NULL), m_pTail(NULL), m_nNextOffset(nNextOffset), m_nPreOffset(nPreOffset),
-      m_nCount(0) {
-  MV_CHECK(m_nPreOffset != m_nNextOffset);
-}
-
 void CQimbaHTList::Construct(int nPreOffset, int nNextOffset) {
   if (!MV_CHECK(m_pHead == NULL)) return;
   if (!MV_CHECK(0 == m_nCount)) return;

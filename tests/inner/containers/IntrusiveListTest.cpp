@@ -124,6 +124,30 @@ TEST_F(IntrusiveList, TListKeepsItsTailThroughRemovals) {
   EXPECT_FALSE(list.Remove(&m_items[1]));
 }
 
+// A chain linked beforehand joins an empty list and a list with items alike;
+// the append with offsets known at compile time links as AddTail does.
+TEST_F(IntrusiveList, HTListAppendsLinkedChainsAndCompileTimeOffsets) {
+  CQimbaHTList list(kPre, kNext);
+  for (int nStart : {0, 2}) {
+    Item* pFirst = &m_items[nStart];
+    Item* pLast = &m_items[nStart + 1];
+    pFirst->pPre = &m_items[5];  // stale links at the ends are replaced
+    pFirst->pNext = pLast;
+    pLast->pPre = pFirst;
+    pLast->pNext = &m_items[5];
+    list.AddTailChain(pFirst, pLast, 2);
+  }
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), Ids(list));
+  EXPECT_EQ(&m_items[4], (list.AddTailAt<kPre, kNext>(&m_items[4])));
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), Ids(list));
+  EXPECT_TRUE(list.Remove(&m_items[3]));
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 4}), Ids(list));
+
+  CQimbaHTList single(kPre, kNext);
+  single.AddTailAt<kPre, kNext>(&m_items[5]);
+  EXPECT_EQ((std::vector<int>{5}), Ids(single));
+}
+
 TEST_F(IntrusiveList, HTListSingleElementRemovalEmptiesHeadAndTail) {
   CQimbaHTList list(kPre, kNext);
   EXPECT_EQ(&m_items[0], list.InsertBefore(NULL, &m_items[0]));

@@ -48,6 +48,34 @@ TEST(XmlPool, FreedSlotsAreTakenFirst) {
   EXPECT_NE(p2, pool.Alloc());
 }
 
+// A run is taken from the newest block only: never while a freed slot
+// waits, never across the block's end; single slots go on after it.
+TEST(XmlPool, RunsOfSlotsComeFromTheNewestBlockOnly) {
+  CQimbaXmlPool pool(20);
+  const UINT cbSlot = pool.GetSlotBytes();
+  EXPECT_EQ(24u, cbSlot);
+  EXPECT_EQ(nullptr, pool.AllocRun(1));  // no block yet
+  BYTE* pFirst = static_cast<BYTE*>(pool.Alloc());
+  BYTE* pRun = pool.AllocRun(3);
+  EXPECT_EQ(pFirst + cbSlot, pRun);
+  memset(pRun, 0xA5, 3 * cbSlot);
+  EXPECT_EQ(pRun + 3 * cbSlot, pool.Alloc());
+
+  pool.Free(pFirst);
+  EXPECT_EQ(nullptr, pool.AllocRun(2));
+  EXPECT_EQ(pFirst, pool.Alloc());
+
+  const UINT nLeft = pool.GetSlotsPerBlock() - 5;
+  EXPECT_EQ(nullptr, pool.AllocRun(nLeft + 1));
+  BYTE* pLast = pool.AllocRun(nLeft);
+  ASSERT_NE(nullptr, pLast);
+  memset(pLast, 0x5A, nLeft * cbSlot);
+  EXPECT_EQ(nullptr, pool.AllocRun(1));
+  EXPECT_EQ(1u, pool.GetBlockCount());
+  EXPECT_NE(nullptr, pool.Alloc());
+  EXPECT_EQ(2u, pool.GetBlockCount());
+}
+
 TEST(XmlPool, KeptBlocksNeverExceedTheBound) {
   // More blocks than the bound, released at once: the surplus is freed.
   CQimbaXmlPool pool(XML_POOL_BLOCK_BYTES / 2);

@@ -32,8 +32,12 @@ std::string Dump(CQimbaXmlElem* pElem) {
 // time tells, with every unit from the end of the text on set; high units
 // whose low byte is ">" or a quote must not pass for them. So do the masks
 // made while copying a text (of the copy, which holds the same units), and
-// those of a text cut shorter afterwards.
+// those of a text cut shorter afterwards. Every builder the machine can run
+// is checked, not only the one it picks.
 TEST(XmlUnitMasks, MatchTheUnitByUnitTestsFromEveryPlace) {
+  const CQimbaXmlUnitMasks::Builder kBuilders[] = {
+      CQimbaXmlUnitMasks::BUILDER_FAST, CQimbaXmlUnitMasks::BUILDER_AVX2, CQimbaXmlUnitMasks::BUILDER_SSE2,
+      CQimbaXmlUnitMasks::BUILDER_UNITS};
   const WCHAR kUnits[] = {u'a', u'>', u'"', u'\'', u'=', u' ', u'0', u'<', 0xFF3E, 0x3E00, 0xFF22, 0x8000, 0xFFFF, u'?'};
   auto Check = [](const CQimbaXmlUnitMasks& masks, const WCHAR* pText, size_t nLength) {
     for (size_t nAt = 0; nAt <= nLength; ++nAt) {
@@ -49,30 +53,50 @@ TEST(XmlUnitMasks, MatchTheUnitByUnitTestsFromEveryPlace) {
       ASSERT_EQ(nQuote, masks.QuoteFrom(pText + nAt)) << nLength << " " << nAt;
     }
   };
-  unsigned nState = 12345;
-  for (size_t nLength = 0; nLength <= 200; ++nLength) {
-    std::vector<WCHAR> text(nLength + 1, 0);
-    for (size_t i = 0; i < nLength; ++i) {
-      nState = nState * 1103515245u + 12345u;
-      text[i] = kUnits[(nState >> 16) % (sizeof(kUnits) / sizeof(kUnits[0]))];
+  for (CQimbaXmlUnitMasks::Builder eBuilder : kBuilders) {
+    SCOPED_TRACE(eBuilder);
+    if (!CQimbaXmlUnitMasks::HasBuilder(eBuilder)) {
+      CQimbaXmlUnitMasks masks;
+      const WCHAR kText[] = u"a>b";
+      EXPECT_FALSE(masks.Build(kText, 3, eBuilder));
+      EXPECT_FALSE(masks.IsBuiltFor(kText, 3));
+      continue;
     }
-    CQimbaXmlUnitMasks masks;
-    ASSERT_TRUE(masks.Build(text.data(), nLength));
-    ASSERT_TRUE(masks.IsBuiltFor(text.data(), nLength));
-    Check(masks, text.data(), nLength);
+    unsigned nState = 12345;
+    for (size_t nLength = 0; nLength <= 200; ++nLength) {
+      std::vector<WCHAR> text(nLength + 1, 0);
+      for (size_t i = 0; i < nLength; ++i) {
+        nState = nState * 1103515245u + 12345u;
+        text[i] = kUnits[(nState >> 16) % (sizeof(kUnits) / sizeof(kUnits[0]))];
+      }
+      CQimbaXmlUnitMasks masks;
+      ASSERT_TRUE(masks.Build(text.data(), nLength, eBuilder));
+      ASSERT_TRUE(masks.IsBuiltFor(text.data(), nLength));
+      Check(masks, text.data(), nLength);
 
-    std::vector<WCHAR> copy(nLength + 1, u'x');
-    ASSERT_TRUE(masks.BuildCopy(copy.data(), text.data(), nLength));
-    EXPECT_TRUE(std::equal(text.begin(), text.begin() + nLength, copy.begin())) << nLength;
-    EXPECT_EQ(u'x', copy[nLength]);  // nothing written past the units copied
-    ASSERT_TRUE(masks.IsBuiltFor(copy.data(), nLength));
-    Check(masks, copy.data(), nLength);
+      std::vector<WCHAR> copy(nLength + 1, u'x');
+      ASSERT_TRUE(masks.BuildCopy(copy.data(), text.data(), nLength, eBuilder));
+      EXPECT_TRUE(std::equal(text.begin(), text.begin() + nLength, copy.begin())) << nLength;
+      EXPECT_EQ(u'x', copy[nLength]);  // nothing written past the units copied
+      ASSERT_TRUE(masks.IsBuiltFor(copy.data(), nLength));
+      Check(masks, copy.data(), nLength);
 
-    const size_t nCut = nLength - nLength / 3 - (nLength % 7 == 0 ? nLength / 2 : 0);
-    masks.CutAt(nCut);
-    ASSERT_TRUE(masks.IsBuiltFor(copy.data(), nCut));
-    Check(masks, copy.data(), nCut);
+      const size_t nCut = nLength - nLength / 3 - (nLength % 7 == 0 ? nLength / 2 : 0);
+      masks.CutAt(nCut);
+      ASSERT_TRUE(masks.IsBuiltFor(copy.data(), nCut));
+      Check(masks, copy.data(), nCut);
+    }
   }
+}
+
+// The unit loop runs everywhere; SSE2 wherever the build has it (every
+// x86-64 one), so a machine with AVX2 still checks the narrower builder.
+TEST(XmlUnitMasks, TheNarrowBuildersRunWhereTheyWereBuilt) {
+  EXPECT_TRUE(CQimbaXmlUnitMasks::HasBuilder(CQimbaXmlUnitMasks::BUILDER_FAST));
+  EXPECT_TRUE(CQimbaXmlUnitMasks::HasBuilder(CQimbaXmlUnitMasks::BUILDER_UNITS));
+#if defined(__SSE2__)
+  EXPECT_TRUE(CQimbaXmlUnitMasks::HasBuilder(CQimbaXmlUnitMasks::BUILDER_SSE2));
+#endif
 }
 
 // Long texts are measured 32 units at a time from a 64-byte boundary: every
