@@ -2,15 +2,11 @@
 // the processor reports AVX2; the mask loop is compiled for it, the function
 // that checks for it is not.
 #include "QimbaXmlUnitMasks.h"
+#include "inner/MVTargetPragmas.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+MV_TARGET_BEGIN("avx2")
 
 namespace {
 
@@ -45,11 +41,7 @@ void MaskWords(const WCHAR* pSource, WCHAR* pCopy, size_t nWords, unsigned long 
 
 }  // namespace
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+MV_TARGET_END()
 
 // Asked once: the answer does not change while the process runs.
 static const BOOL g_bXmlHasAvx2 = __builtin_cpu_supports("avx2");

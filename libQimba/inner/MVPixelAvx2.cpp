@@ -1,8 +1,6 @@
 // AVX2 kernels: the vector kernels over 256-bit operations. Only called where
 // the processor reports AVX2; the kernels are compiled for it, the functions
 // that hand them out are not.
-// Headers with inline code come before the target pragma: none of it may be
-// compiled for the wider instruction set.
 #include <cstdint>
 #include <cstring>
 
@@ -11,15 +9,11 @@
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
+#include "inner/MVTargetPragmas.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+MV_TARGET_BEGIN("avx2")
 
 namespace {
 
@@ -141,11 +135,7 @@ const qimba::MvPixelKernels* const g_pAvx2Kernels565 = &CMvSimdSets<CMvAvx2>::k5
 }  // namespace
 
 // What follows runs on any processor.
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+MV_TARGET_END()
 
 namespace qimba {
 

@@ -3,8 +3,6 @@
 // mask registers and three-way logic for the joins and selects. Every other
 // kernel is the AVX2 one. Only called where the processor reports AVX-512BW;
 // the kernels are compiled for it, the functions that hand them out are not.
-// Headers with inline code come before the target pragma: none of it may be
-// compiled for the wider instruction set.
 #include <cstdint>
 #include <cstring>
 
@@ -13,6 +11,7 @@
 #include "inner/MVPixelFormat.h"
 #include "inner/MVPixelOps.h"
 #include "inner/MVPixelPortable.h"
+#include "inner/MVTargetPragmas.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 // GCC 12's 512-bit intrinsics start from a self-initialised "undefined"
@@ -23,12 +22,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <immintrin.h>
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512bw")
-#endif
+MV_TARGET_BEGIN("avx2,avx512f,avx512bw")
 
 namespace {
 
@@ -150,11 +144,7 @@ void BlendPerPixel565(void* d, const void* s, const BYTE* a, int n) { CMvAvx512K
 }  // namespace
 
 // What follows runs on any processor.
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+MV_TARGET_END()
 
 namespace qimba {
 
@@ -163,10 +153,15 @@ namespace {
 // Asked once: the answer does not change while the process runs.
 const BOOL g_bHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 
-MvPixelKernels WithHueShift(const MvPixelKernels* pAvx2, const char* pName, void (*pfnShiftHue)(void*, int, int)) {
-  MvPixelKernels k = *pAvx2;
+// The AVX2 set with the kernels that have a 512-bit form.
+MvPixelKernels Avx512Set(const MvPixelKernels& rAvx2, const char* pName, void (*pfnShiftHue)(void*, int, int)) {
+  MvPixelKernels k = rAvx2;
   k.pName = pName;
   k.pfnShiftHue = pfnShiftHue;
+  if (k.nBitsPixel == 16) {
+    k.pfnBlendConst = BlendConst565;
+    k.pfnBlendPerPixel = BlendPerPixel565;
+  }
   return k;
 }
 
@@ -175,19 +170,14 @@ MvPixelKernels WithHueShift(const MvPixelKernels* pAvx2, const char* pName, void
 const MvPixelKernels* MvGetAvx512Kernels32() {
   const MvPixelKernels* pAvx2 = MvGetAvx2Kernels32();
   if (!g_bHasAvx512 || pAvx2 == NULL) return NULL;
-  static const MvPixelKernels k = WithHueShift(pAvx2, "avx512_32", ShiftHue32);
+  static const MvPixelKernels k = Avx512Set(*pAvx2, "avx512_32", ShiftHue32);
   return &k;
 }
 
 const MvPixelKernels* MvGetAvx512Kernels565() {
   const MvPixelKernels* pAvx2 = MvGetAvx2Kernels565();
   if (!g_bHasAvx512 || pAvx2 == NULL) return NULL;
-  static const MvPixelKernels k = [pAvx2] {
-    MvPixelKernels k565 = WithHueShift(pAvx2, "avx512_565", ShiftHue565);
-    k565.pfnBlendConst = BlendConst565;
-    k565.pfnBlendPerPixel = BlendPerPixel565;
-    return k565;
-  }();
+  static const MvPixelKernels k = Avx512Set(*pAvx2, "avx512_565", ShiftHue565);
   return &k;
 }
 
