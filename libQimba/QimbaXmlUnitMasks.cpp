@@ -58,10 +58,10 @@ void Masks64Units(const WCHAR* p, unsigned long long* pnLow, unsigned long long*
 }
 
 // Copies whole words of 64 units unless pCopy is null, and stores the pair
-// of masks that Masks64 makes of each.
+// of masks that Masks64 makes of each, from the last word to the first.
 template <void (*Masks64)(const WCHAR*, unsigned long long*, unsigned long long*)>
 void BuildWordsBy(const WCHAR* pSource, WCHAR* pCopy, size_t nWords, unsigned long long* pWords) {
-  for (size_t w = 0; w < nWords; ++w) {
+  for (size_t w = nWords; w-- > 0;) {
     const WCHAR* p = pSource + 64 * w;
     if (NULL != pCopy) memcpy(pCopy + 64 * w, p, 64 * sizeof(WCHAR));
     Masks64(p, &pWords[2 * w], &pWords[2 * w + 1]);
@@ -99,15 +99,11 @@ BOOL CQimbaXmlUnitMasks::BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nL
   if (NULL == m_pWords) return FALSE;
   m_pText = NULL != pCopy ? pCopy : pSource;
   m_nLength = nLength;
+  // The text is taken from its end to its start: the parser reads a long
+  // copy from the start, and then finds that part of it still in the cache.
+  // First the units of the last, partial word, then ones from the end of the
+  // text.
   const size_t nFull = nLength >> 6;
-  if (BUILDER_AVX2 == eBuilder) {
-    BuildWordsAvx2(pSource, pCopy, nFull);
-  } else if (BUILDER_SSE2 == eBuilder) {
-    BuildWordsSse2(pSource, pCopy, nFull);
-  } else {
-    BuildWordsUnits(pSource, pCopy, nFull);
-  }
-  // The units of the last, partial word, then ones from the end of the text.
   unsigned long long nLow = ~0ull;
   unsigned long long nQuote = ~0ull;
   const WCHAR* p = pSource + 64 * nFull;
@@ -120,6 +116,13 @@ BOOL CQimbaXmlUnitMasks::BuildFrom(const WCHAR* pSource, WCHAR* pCopy, size_t nL
   m_pWords[2 * nFull + 1] = nQuote;
   m_pWords[2 * nFull + 2] = ~0ull;
   m_pWords[2 * nFull + 3] = ~0ull;
+  if (BUILDER_AVX2 == eBuilder) {
+    BuildWordsAvx2(pSource, pCopy, nFull);
+  } else if (BUILDER_SSE2 == eBuilder) {
+    BuildWordsSse2(pSource, pCopy, nFull);
+  } else {
+    BuildWordsUnits(pSource, pCopy, nFull);
+  }
   return TRUE;
 }
 

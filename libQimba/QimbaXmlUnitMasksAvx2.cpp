@@ -33,8 +33,9 @@ void MaskWord(const WCHAR* p, WCHAR* pCopy, unsigned long long* pnLow, unsigned 
   *pnQuote = Bits32(aQuote[0], aQuote[1]) | static_cast<unsigned long long>(Bits32(aQuote[2], aQuote[3])) << 32;
 }
 
+// From the last word to the first, as every builder goes.
 void MaskWords(const WCHAR* pSource, WCHAR* pCopy, size_t nWords, unsigned long long* pWords) {
-  for (size_t w = 0; w < nWords; ++w) {
+  for (size_t w = nWords; w-- > 0;) {
     MaskWord(pSource + 64 * w, NULL != pCopy ? pCopy + 64 * w : NULL, &pWords[2 * w], &pWords[2 * w + 1]);
   }
 }
