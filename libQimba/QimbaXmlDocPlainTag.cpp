@@ -25,20 +25,20 @@ struct CPlainAttr {
   WCHAR* pClose;  // the closing quote; the value starts two units after pEqual
 };
 
-// A unit lowered so that units equal without regard to letter case agree:
-// towlower lowers ASCII letters as "| 0x20" does, and lowers some other
-// units to ASCII letters.
-unsigned long long LoweredForBucket(WCHAR c) {
-  if (c >= 0x80) c = towlower(c);
-  return c | 0x20;
-}
-
 // One bit of 64 for a name, the same for every name equal to it without
-// regard to letter case: from its length and its first two units (the
-// second is the "=" after a name of one unit).
+// regard to letter case: from its length and its first and last units
+// (names of one length often share their start, as "normal" and "notify").
+// Units agree once lowered by "| 0x20", as towlower lowers ASCII letters;
+// towlower also lowers some other units to ASCII letters.
 unsigned long long NameBucket(const WCHAR* pName, size_t nLength) {
-  const unsigned long long nKey = nLength | LoweredForBucket(pName[0]) << 16 | LoweredForBucket(pName[1]) << 32;
-  return 1ull << ((nKey * 0x9E3779B97F4A7C15ull) >> 58);
+  unsigned nFirst = pName[0];
+  unsigned nLast = pName[nLength - 1];
+  if ((nFirst | nLast) >= 0x80) {
+    nFirst = nFirst >= 0x80 ? towlower(static_cast<wint_t>(nFirst)) : nFirst;
+    nLast = nLast >= 0x80 ? towlower(static_cast<wint_t>(nLast)) : nLast;
+  }
+  const unsigned nKey = static_cast<unsigned>(nLength) << 16 ^ (nFirst | 0x20) << 8 ^ (nLast | 0x20);
+  return 1ull << ((nKey * 0x9E3779B1u) >> 26);
 }
 
 // Whether the name of the attribute nAttr equals an earlier one's.
