@@ -183,6 +183,10 @@ TEST_F(XmlTest, NamesBeyondAsciiCompareWithoutLetterCase) {
   EXPECT_FALSE(m_doc.LoadXmlStr(u"<e \u0416a='1' \u0436A='2'/>"));
   EXPECT_TRUE(m_log.Contains("syntax error 029"));
   m_doc.Clean();
+  // The same at the end of the names, in both quotes.
+  EXPECT_FALSE(m_doc.LoadXmlStr(u"<e x=\"0\" a\u0416=\"1\" A\u0436=\"2\"/>"));
+  EXPECT_FALSE(m_doc.LoadXmlStr(u"<e a\u0416='1' A\u0436='2'/>"));
+  m_doc.Clean();
   // Same length, same first letter, different later letters.
   EXPECT_TRUE(m_doc.LoadXmlStr(u"<e ab\u00C4='1' ab\u00C5='2' abc='3' ab='4'/>"));
   EXPECT_EQ(4, m_doc.GetRootElem()->GetAttrCount());
