@@ -153,7 +153,9 @@ struct CMvAvx512 {
   // The 64-bit quarters of v in the order 0, 4, 1, 5, 2, 6, 3, 7: the byte
   // unpacks within 128-bit quarters then take bytes 0..31, respectively
   // 32..63, in their order.
-  static Vec PairQuarters(Vec v) { return _mm512_permutexvar_epi64(_mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0), v); }
+  static Vec OrderForUnpack8(Vec v) {
+    return _mm512_permutexvar_epi64(_mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0), v);
+  }
 };
 
 }  // namespace

@@ -377,18 +377,25 @@ struct CMvSimd {
     Vec mRedBlue, mGreen, mRed, mKeepRedBlue, mBlueBias;
   };
   static CPerPixel565LaneMasks PerPixel565LaneMasks() {
-    return {V::Opaque(V::Set16((short)0xF81F)), V::Opaque(V::Set16(0x07E0)), V::Opaque(V::Set16((short)0xF800)),
-            V::Opaque(V::Set16((short)0xFF1F)), V::Opaque(V::Set16(0x00E0))};
+    return {V::Opaque(V::Set16((short)0xF81F)), V::Opaque(V::Set16(0x07E0)),
+            V::Opaque(V::Set16((short)0xF800)), V::Opaque(V::Set16((short)0xFF1F)),
+            V::Opaque(V::Set16(0x00E0))};
   }
 
   // PerPixel565 with the weight given as w << 10, in fewer steps, stored at
-  // p in the lanes of mBlend (alpha not 0). Red and blue saturate together
-  // in one unsigned byte add: red at the top of the high byte, whose three
-  // junk bits below it meet zeros; blue biased by 0xE0 in the low byte, which
-  // then overflows exactly where the sum passes 31. Green is biased by 0xF800,
-  // so that the 16-bit unsigned add saturates where its sum passes 63.
+  // p in the lanes of mBlend (alpha not 0). The high multiplies are those of
+  // PerPixel565. Red and blue then saturate together in one unsigned byte
+  // add: red at the top of the high byte, the three junk bits below it
+  // meeting the zeros of the source's green there; blue in the low byte,
+  // its junk bits replaced by a bias of 0xE0, so the byte overflows exactly
+  // where blue's sum passes 31. Green takes a bias of 0xF800 above it, so the
+  // 16-bit unsigned add overflows exactly where its sum passes 63. A
+  // saturated byte or lane has all its bits set: the channel's maximum. The
+  // junk and bias bits are left out by the final select. A weight of 0
+  // (alpha 63 and above) gives the source.
   template <class Mask16>
-  static void PerPixel565Lanes(WORD* p, const WORD* ps, Vec w10, Mask16 mBlend, const CPerPixel565LaneMasks& k) {
+  static void PerPixel565Lanes(WORD* p, const WORD* ps, Vec w10, Mask16 mBlend,
+                               const CPerPixel565LaneMasks& k) {
     const Vec dp = V::Load(p), sp = V::Load(ps);
     const Vec rb = V::MulHiU16(V::And(dp, k.mRedBlue), w10);
     const Vec gw = V::MulHiU16(V::AndNot(k.mRedBlue, dp), w10);
@@ -402,16 +409,17 @@ struct CMvSimd {
   // (bBlend false), the source where all reach 63 (bWeighed false), else
   // blended.
   template <class Mask16>
-  static void PerPixelVector565Lanes(WORD* p, const WORD* ps, Vec w10, Mask16 mBlend, bool bBlend, bool bWeighed,
-                                     const CPerPixel565LaneMasks& k) {
+  static void PerPixelVector565Lanes(WORD* p, const WORD* ps, Vec w10, Mask16 mBlend, bool bBlend,
+                                     bool bWeighed, const CPerPixel565LaneMasks& k) {
     if (!bBlend) return;
     if (!bWeighed) V::Store(p, V::Load(ps));
     else PerPixel565Lanes(p, ps, w10, mBlend, k);
   }
 
   // The pairs of vectors of BlendPerPixel565 where V masks lanes: one test
-  // of the alpha bytes gives both vectors' lanes of alpha 0, and the weights
-  // come from the bytes by one permute and two unpacks.
+  // of the alpha bytes gives both vectors' store masks (alpha not 0), the
+  // weights come from the bytes by one permute, one shift and two unpacks,
+  // and the branches test the masks' bits in general registers.
   static int PerPixel565PairsLanes(WORD* d, const WORD* s, const BYTE* pAlpha, int n) {
     const Vec m63 = V::Set8(63), z = V::Zero();
     const CPerPixel565LaneMasks k = PerPixel565LaneMasks();
@@ -421,7 +429,7 @@ struct CMvSimd {
       const typename V::Mask8 mBlend = V::NonZeroBytes(a);
       const uint64_t nBlend = V::MaskBits(mBlend), nWeighed = V::MaskBits(V::NonZeroBytes(w));
       // 4w fits its byte, so a 16-bit shift moves no bit across bytes.
-      const Vec w4 = V::Sll16(V::PairQuarters(w), 2);
+      const Vec w4 = V::Sll16(V::OrderForUnpack8(w), 2);
       const Vec w10Lo = V::UnpackLo8(z, w4), w10Hi = V::UnpackHi8(z, w4);
       // An alpha between 0 and 63 in each half: both halves blended, tested
       // once (the rule wherever alpha varies).
@@ -431,7 +439,8 @@ struct CMvSimd {
         PerPixel565Lanes(d + i + N16, s + i + N16, w10Hi, V::HighLanes(mBlend), k);
         continue;
       }
-      PerPixelVector565Lanes(d + i, s + i, w10Lo, V::LowLanes(mBlend), (uint32_t)nBlend != 0, (uint32_t)nWeighed != 0, k);
+      PerPixelVector565Lanes(d + i, s + i, w10Lo, V::LowLanes(mBlend), (uint32_t)nBlend != 0,
+                             (uint32_t)nWeighed != 0, k);
       PerPixelVector565Lanes(d + i + N16, s + i + N16, w10Hi, V::HighLanes(mBlend), (nBlend >> 32) != 0,
                              (nWeighed >> 32) != 0, k);
     }
