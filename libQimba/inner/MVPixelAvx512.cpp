@@ -127,6 +127,35 @@ struct CMvAvx512 {
   }
   // The lanes whose code has bit nBit set in both bytes.
   static Mask16 BitMask16(Vec code, int nBit) { return _mm512_test_epi16_mask(code, _mm512_set1_epi16((short)(1 << nBit))); }
+
+  // Lane masks on the arithmetic itself (a lane left out takes a given value
+  // or zero), and a bit per byte for the bytes of a whole vector.
+  static const bool kLaneMasks = true;
+  typedef __mmask64 Mask8;
+  static Mask8 NonZeroBytes(Vec v) { return _mm512_test_epi8_mask(v, v); }
+  // The bits of m in a general register, kept there: branches on them cost
+  // less than branches on tests of the mask register.
+  static uint64_t MaskBits(Mask8 m) {
+    uint64_t n = _cvtmask64_u64(m);
+    __asm__("" : "+r"(n));
+    return n;
+  }
+  // The lanes of the 16-bit vector that bytes 0..31, respectively 32..63, of
+  // a byte vector widen to.
+  static Mask16 LowLanes(Mask8 m) { return (Mask16)m; }
+  static Mask16 HighLanes(Mask8 m) { return (Mask16)_kshiftri_mask64(m, 32); }
+  static void StoreLanes(void* p, Mask16 m, Vec v) { _mm512_mask_storeu_epi16(p, m, v); }
+  static Vec AddUS8(Vec a, Vec b) { return _mm512_adds_epu8(a, b); }
+  // The bits of a where m has them set, else of b; (a & m) | c. Their first
+  // operand is the one the instruction overwrites: a value, not a constant.
+  static Vec SelectBits(Vec m, Vec a, Vec b) { return _mm512_ternarylogic_epi32(a, b, m, 0xE4); }
+  static Vec AndOr(Vec a, Vec m, Vec c) { return _mm512_ternarylogic_epi32(a, m, c, 0xEA); }
+  // The 64-bit quarters of v in the order 0, 4, 1, 5, 2, 6, 3, 7: the byte
+  // unpacks within 128-bit quarters then take bytes 0..31, respectively
+  // 32..63, in their order.
+  static Vec OrderForUnpack8(Vec v) {
+    return _mm512_permutexvar_epi64(_mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0), v);
+  }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "inner/MVHue.h"
 #include "inner/MVHueResults.h"
@@ -32,6 +33,16 @@ struct CMvReciprocalHalves {
 };
 
 inline constexpr CMvReciprocalHalves g_mvReciprocalHalves;
+
+// Whether V masks the lanes of its arithmetic (V::kLaneMasks, where it says).
+template <class V, class = void>
+struct CMvHasLaneMasks {
+  static const bool value = false;
+};
+template <class V>
+struct CMvHasLaneMasks<V, std::void_t<decltype(V::kLaneMasks)> > {
+  static const bool value = V::kLaneMasks;
+};
 
 template <class V>
 struct CMvSimd {
@@ -361,11 +372,93 @@ struct CMvSimd {
     else PerPixel565(p, V::Load(ps), w, k);
   }
 
+  // The constants of PerPixel565Lanes, made once a span as above.
+  struct CPerPixel565LaneMasks {
+    Vec mRedBlue, mGreen, mRed, mKeepRedBlue, mBlueBias;
+  };
+  static CPerPixel565LaneMasks PerPixel565LaneMasks() {
+    return {V::Opaque(V::Set16((short)0xF81F)), V::Opaque(V::Set16(0x07E0)),
+            V::Opaque(V::Set16((short)0xF800)), V::Opaque(V::Set16((short)0xFF1F)),
+            V::Opaque(V::Set16(0x00E0))};
+  }
+
+  // PerPixel565 with the weight given as w << 10, in fewer steps, stored at
+  // p in the lanes of mBlend (alpha not 0). The high multiplies are those of
+  // PerPixel565. Red and blue then saturate together in one unsigned byte
+  // add: red at the top of the high byte, the three junk bits below it
+  // meeting the zeros of the source's green there; blue in the low byte,
+  // its junk bits replaced by a bias of 0xE0, so the byte overflows exactly
+  // where blue's sum passes 31. Green takes a bias of 0xF800 above it, so the
+  // 16-bit unsigned add overflows exactly where its sum passes 63. A
+  // saturated byte or lane has all its bits set: the channel's maximum. The
+  // junk and bias bits are left out by the final select. A weight of 0
+  // (alpha 63 and above) gives the source.
+  template <class Mask16>
+  static void PerPixel565Lanes(WORD* p, const WORD* ps, Vec w10, Mask16 mBlend,
+                               const CPerPixel565LaneMasks& k) {
+    const Vec dp = V::Load(p), sp = V::Load(ps);
+    const Vec rb = V::MulHiU16(V::And(dp, k.mRedBlue), w10);
+    const Vec gw = V::MulHiU16(V::AndNot(k.mRedBlue, dp), w10);
+    const Vec rbSum = V::AddUS8(V::AndOr(rb, k.mKeepRedBlue, k.mBlueBias), V::And(sp, k.mRedBlue));
+    const Vec g = V::AddUS16(gw, V::AndOr(sp, k.mGreen, k.mRed));
+    const Vec r = V::SelectBits(k.mGreen, g, rbSum);
+    V::StoreLanes(p, mBlend, r);
+  }
+
+  // One vector of PerPixel565PairsLanes: kept where its alphas are all 0
+  // (bBlend false), the source where all reach 63 (bWeighed false), else
+  // blended.
+  template <class Mask16>
+  static void PerPixelVector565Lanes(WORD* p, const WORD* ps, Vec w10, Mask16 mBlend, bool bBlend,
+                                     bool bWeighed, const CPerPixel565LaneMasks& k) {
+    if (!bBlend) return;
+    if (!bWeighed) V::Store(p, V::Load(ps));
+    else PerPixel565Lanes(p, ps, w10, mBlend, k);
+  }
+
+  // The pairs of vectors of BlendPerPixel565 where V masks lanes: one test
+  // of the alpha bytes gives both vectors' store masks (alpha not 0), the
+  // weights come from the bytes by one permute, one shift and two unpacks,
+  // and the branches test the masks' bits in general registers.
+  static int PerPixel565PairsLanes(WORD* d, const WORD* s, const BYTE* pAlpha, int n) {
+    const Vec m63 = V::Set8(63), z = V::Zero();
+    const CPerPixel565LaneMasks k = PerPixel565LaneMasks();
+    int i = 0;
+    for (; i + 2 * N16 <= n; i += 2 * N16) {
+      const Vec a = V::Load(pAlpha + i), w = V::SubUS8(m63, a);
+      const typename V::Mask8 mBlend = V::NonZeroBytes(a);
+      const uint64_t nBlend = V::MaskBits(mBlend), nWeighed = V::MaskBits(V::NonZeroBytes(w));
+      // 4w fits its byte, so a 16-bit shift moves no bit across bytes.
+      const Vec w4 = V::Sll16(V::OrderForUnpack8(w), 2);
+      const Vec w10Lo = V::UnpackLo8(z, w4), w10Hi = V::UnpackHi8(z, w4);
+      // An alpha between 0 and 63 in each half: both halves blended, tested
+      // once (the rule wherever alpha varies).
+      const uint64_t nBetween = nBlend & nWeighed;
+      if ((uint32_t)nBetween != 0 && (nBetween >> 32) != 0) {
+        PerPixel565Lanes(d + i, s + i, w10Lo, V::LowLanes(mBlend), k);
+        PerPixel565Lanes(d + i + N16, s + i + N16, w10Hi, V::HighLanes(mBlend), k);
+        continue;
+      }
+      PerPixelVector565Lanes(d + i, s + i, w10Lo, V::LowLanes(mBlend), (uint32_t)nBlend != 0,
+                             (uint32_t)nWeighed != 0, k);
+      PerPixelVector565Lanes(d + i + N16, s + i + N16, w10Hi, V::HighLanes(mBlend), (nBlend >> 32) != 0,
+                             (nWeighed >> 32) != 0, k);
+    }
+    return i;
+  }
+
   // Two vectors of pixels a step, whose alpha bytes fill one vector; whole
   // vectors of alpha 0 or 63 are common in skins' alpha arrays.
   static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
+    if constexpr (CMvHasLaneMasks<V>::value) {
+      const int i = PerPixel565PairsLanes(d, s, pAlpha, n);
+      d += i;
+      s += i;
+      pAlpha += i;
+      n -= i;
+    }
     const Vec m63 = V::Set8(63);
     const CPerPixel565Masks k = PerPixel565Masks();
     int i = 0;

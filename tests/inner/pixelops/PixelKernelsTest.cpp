@@ -293,6 +293,34 @@ TEST(PixelKernelsPerPixel565, MaskLikeAlphaRunsMatchReference) {
   }
 }
 
+// Every 565 destination value under every alpha of the 0..63 scale and
+// past it, over random sources: each channel's sum meets its maximum from
+// both sides in every lane. The second pattern puts transparent pixels
+// among blended ones, inside every vector.
+TEST(PixelKernelsPerPixel565, EveryDestinationAtEveryAlphaMatchesReference) {
+  const int n = 65536;
+  std::mt19937 rng(2026);
+  std::vector<WORD> dst(n);
+  for (int v = 0; v < n; ++v) dst[v] = (WORD)v;
+  std::vector<int> alphas;
+  for (int a = 0; a <= 64; ++a) alphas.push_back(a);
+  alphas.push_back(255);
+  for (int a : alphas)
+    for (int nZeroEvery : {0, 7}) {
+      const std::vector<WORD> src = RandomPixels<WORD>(rng, n);
+      std::vector<BYTE> alpha(n, (BYTE)a);
+      if (nZeroEvery != 0)
+        for (int i = 0; i < n; i += nZeroEvery) alpha[i] = 0;
+      std::vector<WORD> want = dst;
+      MvGetReferenceKernels565()->pfnBlendPerPixel(want.data(), src.data(), alpha.data(), n);
+      for (const MvPixelKernels* pSet : CandidateSets(16)) {
+        std::vector<WORD> got = dst;
+        pSet->pfnBlendPerPixel(got.data(), src.data(), alpha.data(), n);
+        ASSERT_EQ(want, got) << pSet->pName << " alpha " << a << " zero every " << nZeroEvery;
+      }
+    }
+}
+
 TEST_P(PixelKernels, MixColorMatchesReferenceAtEveryAlpha) {
   const COLORREF colours[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x123456, 0xFF00FF00, 0x000004};
   for (const MvPixelKernels* pSet : CandidateSets(Bits())) {
