@@ -23,6 +23,7 @@ struct CMvAvx2 {
   static const bool kMulAddBytes = true;
   static const bool kHueOps = true;
   static const bool kLookupWords = false;  // tables of words in registers need AVX-512
+  static const bool kLaneMasks = false;    // masked arithmetic and stores need AVX-512
   static constexpr const char* kName32 = "avx2_32";
   static constexpr const char* kName565 = "avx2_565";
   static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }

@@ -35,6 +35,7 @@ struct CMvAvx512 {
   static const bool kMulAddBytes = true;
   static const bool kHueOps = true;
   static const bool kLookupWords = true;
+  static const bool kLaneMasks = true;
   static Vec Load(const void* p) { return _mm512_loadu_si512(p); }
   static void Store(void* p, Vec v) { _mm512_storeu_si512(p, v); }
   static Vec LoadBytesAs16(const BYTE* p) {
@@ -130,7 +131,6 @@ struct CMvAvx512 {
 
   // Lane masks on the arithmetic itself (a lane left out takes a given value
   // or zero), and a bit per byte for the bytes of a whole vector.
-  static const bool kLaneMasks = true;
   typedef __mmask64 Mask8;
   static Mask8 NonZeroBytes(Vec v) { return _mm512_test_epi8_mask(v, v); }
   // The bits of m in a general register, kept there: branches on them cost

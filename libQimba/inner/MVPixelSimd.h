@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "inner/MVHue.h"
 #include "inner/MVHueResults.h"
@@ -33,16 +32,6 @@ struct CMvReciprocalHalves {
 };
 
 inline constexpr CMvReciprocalHalves g_mvReciprocalHalves;
-
-// Whether V masks the lanes of its arithmetic (V::kLaneMasks, where it says).
-template <class V, class = void>
-struct CMvHasLaneMasks {
-  static const bool value = false;
-};
-template <class V>
-struct CMvHasLaneMasks<V, std::void_t<decltype(V::kLaneMasks)> > {
-  static const bool value = V::kLaneMasks;
-};
 
 template <class V>
 struct CMvSimd {
@@ -452,7 +441,7 @@ struct CMvSimd {
   static void BlendPerPixel565(void* pDst, const void* pSrc, const BYTE* pAlpha, int n) {
     WORD* d = static_cast<WORD*>(pDst);
     const WORD* s = static_cast<const WORD*>(pSrc);
-    if constexpr (CMvHasLaneMasks<V>::value) {
+    if constexpr (V::kLaneMasks) {
       const int i = PerPixel565PairsLanes(d, s, pAlpha, n);
       d += i;
       s += i;

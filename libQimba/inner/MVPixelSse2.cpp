@@ -12,6 +12,7 @@ struct CMvSse2 {
   static const int kBytes = 16;
   static const bool kMulAddBytes = false;  // a byte multiply-add needs SSSE3
   static const bool kHueOps = false;       // byte shuffles, selects, 32-bit multiplies need SSSE3, SSE4.1
+  static const bool kLaneMasks = false;    // masked arithmetic and stores need AVX-512
   static constexpr const char* kName32 = "sse2_32";
   static constexpr const char* kName565 = "sse2_565";
   static Vec Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
